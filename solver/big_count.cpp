@@ -1,0 +1,58 @@
+#include "solver/big_count.h"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+BigCount::BigCount(std::uint64_t value) {
+    for (; value != 0; value >>= 32) limbs.push_back(static_cast<std::uint32_t>(value));
+}
+
+BigCount::BigCount(std::vector<std::uint32_t> limbsLowFirst) : limbs(std::move(limbsLowFirst)) {
+    while (!limbs.empty() && limbs.back() == 0) limbs.pop_back();
+}
+
+BigCount& BigCount::operator+=(const BigCount& term) {
+    if (limbs.size() < term.limbs.size()) limbs.resize(term.limbs.size(), 0);
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < limbs.size() && (carry != 0 || i < term.limbs.size()); ++i) {
+        const std::uint64_t sum = carry + limbs[i] + (i < term.limbs.size() ? term.limbs[i] : 0);
+        limbs[i] = static_cast<std::uint32_t>(sum);
+        carry = sum >> 32;
+    }
+    if (carry != 0) limbs.push_back(static_cast<std::uint32_t>(carry));
+    return *this;
+}
+
+std::string BigCount::toDecimal() const {
+    if (limbs.empty()) return "0";
+    // Peel off nine decimal digits at a time by long division of a scratch copy.
+    constexpr std::uint32_t chunkBase = 1'000'000'000;
+    std::vector<std::uint32_t> quotient = limbs;
+    std::vector<std::uint32_t> chunks;  // base 10^9, least significant first
+    while (!quotient.empty()) {
+        std::uint64_t rest = 0;
+        for (std::size_t i = quotient.size(); i-- > 0;) {
+            const std::uint64_t current = (rest << 32) | quotient[i];
+            quotient[i] = static_cast<std::uint32_t>(current / chunkBase);
+            rest = current % chunkBase;
+        }
+        chunks.push_back(static_cast<std::uint32_t>(rest));
+        while (!quotient.empty() && quotient.back() == 0) quotient.pop_back();
+    }
+    std::string text = std::to_string(chunks.back());
+    for (std::size_t i = chunks.size() - 1; i-- > 0;) {
+        const std::string chunk = std::to_string(chunks[i]);
+        text.append(9 - chunk.size(), '0');
+        text += chunk;
+    }
+    return text;
+}
+
+std::uint64_t BigCount::remainder(std::uint64_t modulus) const {
+    assert(modulus >= 1 && modulus <= (std::uint64_t{1} << 32));
+    // Horner's rule: the running value stays below 2^32, so value · 2^32 + limb < 2^64.
+    std::uint64_t result = 0;
+    for (std::size_t i = limbs.size(); i-- > 0;) result = ((result << 32) | limbs[i]) % modulus;
+    return result;
+}

@@ -1,0 +1,37 @@
+// The grid graph of (a + 1) × (b + 1) vertices in process-wide tables sized for
+// a ≤ 100 and b ≤ 8: cell ids row by row, and each vertex's arcs in the order
+// they were added. One extra row and column always stay −1, so the builder can
+// look one step past the last cell without a bounds check.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+inline constexpr int maxRowIndex = 100;     // largest a the tables hold
+inline constexpr int maxColumnIndex = 8;    // largest b the tables hold
+inline constexpr int cellRowStride = 10;    // columns of cellId, one past b + 1
+inline constexpr int maxVertexCount = (maxRowIndex + 1) * (maxColumnIndex + 1);
+
+// cellId[i * cellRowStride + j] is the vertex id of cell (i, j); −1: no cell here.
+extern std::array<std::int32_t, (maxRowIndex + 2) * cellRowStride> cellId;
+// adjacency[v] lists the heads of the arcs that leave v, in insertion order.
+extern std::array<std::vector<std::int32_t>, maxVertexCount> adjacency;
+
+// Whether the tables hold a grid with last row a and last column b (any negative
+// index means an empty grid, which always fits).
+bool gridFitsTables(int a, int b);
+
+// Fills cellId with −1 and empties every adjacency list.
+void clearGraph();
+
+// Numbers the cells row by row and returns the vertex count V, 0 when a < 0 or
+// b < 0. A grid beyond the tables is refused: nothing is written and −1 returned.
+int numberCells(int a, int b);
+
+// Appends v to adjacency[u]; does nothing when either end is −1.
+void addArc(std::int32_t u, std::int32_t v);
+
+// Adds both arcs of every grid edge: per row pair down, up, right, left.
+// Does nothing for a grid beyond the tables. Expects numberCells(a, b) first.
+void buildArcs(int a, int b);

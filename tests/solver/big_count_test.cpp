@@ -1,0 +1,61 @@
+#include "solver/big_count.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace {
+
+BigCount powerOfTwo(int exponent) {
+    BigCount value(1);
+    for (int i = 0; i < exponent; ++i) value += BigCount(value);
+    return value;
+}
+
+TEST(BigCount, printsPowersOfTwo) {
+    EXPECT_EQ(BigCount().toDecimal(), "0");
+    EXPECT_EQ(powerOfTwo(0).toDecimal(), "1");
+    EXPECT_EQ(powerOfTwo(32).toDecimal(), "4294967296");
+    EXPECT_EQ(powerOfTwo(64).toDecimal(), "18446744073709551616");
+    EXPECT_EQ(powerOfTwo(100).toDecimal(), "1267650600228229401496703205376");
+    EXPECT_EQ(powerOfTwo(200).toDecimal(),
+              "1606938044258990275541962092341162602522202993782792835301376");
+}
+
+TEST(BigCount, printsInnerZeroChunks) {
+    BigCount value(1'000'000'000'000'000'000ULL);
+    value += BigCount(7);
+    EXPECT_EQ(value.toDecimal(), "1000000000000000007");
+}
+
+TEST(BigCount, carriesAcrossLimbsLikeSixtyFourBitSums) {
+    const unsigned seed = 20261222;
+    std::mt19937_64 random(seed);
+    for (int trial = 0; trial < 1000; ++trial) {
+        const std::uint64_t x = random() >> (random() % 64);
+        const std::uint64_t y = random() >> (random() % 64);
+        if (x > UINT64_MAX - y) continue;
+        BigCount sum(x);
+        sum += BigCount(y);
+        ASSERT_EQ(sum.toDecimal(), std::to_string(x + y)) << "seed " << seed << ": " << x << " + " << y;
+        ASSERT_EQ(sum, BigCount(x + y));
+    }
+}
+
+TEST(BigCount, dropsLeadingZeroLimbs) {
+    EXPECT_TRUE(BigCount(std::vector<std::uint32_t>{0, 0}).isZero());
+    EXPECT_EQ(BigCount(std::vector<std::uint32_t>{5, 1, 0}), BigCount((1ULL << 32) + 5));
+}
+
+TEST(BigCount, reducesModuloUpToTwoToTheThirtyTwo) {
+    const BigCount value = powerOfTwo(100);  // 2^100
+    EXPECT_EQ(value.remainder(1), 0u);
+    EXPECT_EQ(value.remainder(1000), 376u);
+    EXPECT_EQ(value.remainder(1ULL << 32), 0u);
+    EXPECT_EQ(value.remainder(4294967295u), 16u);  // 2^32 ≡ 1, so 2^100 ≡ 2^4
+    EXPECT_EQ(BigCount(123456789).remainder(2147483648u), 123456789u);
+}
+
+}  // namespace

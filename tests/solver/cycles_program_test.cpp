@@ -1,0 +1,105 @@
+// The built `cycles` run as a jury runs it: "cycles.in" in a folder of its own,
+// "cycles.out" and the exit status checked to the byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "program_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+ProgramRun runCycles(const fs::path& folder) { return runProgram(CYCLES_PROGRAM, folder); }
+
+TEST(CyclesProgram, writesTheReducedCount) {
+    struct Case {
+        const char* input;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"1 1 5", "1\n"},          {"1 1 1", "1\n"},         {"1 2 100", "3\n"},
+        {"2 2 1000", "13\n"},      {"3 3 1000000", "213\n"}, {"1 8 1000", "36\n"},
+        {"2 2 13", "13\n"},        {"0 3 7", "7\n"},         {"-1 4 9", "9\n"},
+        {"2 -1 9", "9\n"},         {"1 1 2", "1\n"},         {"1 1 -3", "1\n"},
+        {"0 3 -7", "-7\n"},        {"-1 -1 0", "0\n"},       {"0 0 0", "0\n"},
+        {"7 7 0", "603841648931\n"},
+        {"9 9 0", "27359264067916806101\n"},
+        {"2 3 1000", "40\n"},      {"3 2 1000", "40\n"},
+        {"\n  8 100\t1000000007\n and the rest", "799257079\n"},
+        {"100 8 1000000007", "799257079\n"},
+        {"3 3 -2147483648", "213\n"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        const fs::path folder = makeScratchFolder("cycles_" + std::to_string(index++));
+        writeFile(folder / "cycles.in", c.input);
+        const ProgramRun run = runCycles(folder);
+        EXPECT_EQ(run.exitStatus, 0);
+        EXPECT_EQ(run.standardError, "");
+        EXPECT_EQ(run.standardOutput, "");
+        EXPECT_EQ(readFile(folder / "cycles.out"), c.output);
+    }
+}
+
+TEST(CyclesProgram, answersTheLargestProblemGridExactlyBothWaysRound) {
+    std::string outputs[2];
+    const char* inputs[2] = {"100 8 0", "8 100 0"};
+    for (int i = 0; i < 2; ++i) {
+        const fs::path folder = makeScratchFolder("cycles_largest_" + std::to_string(i));
+        writeFile(folder / "cycles.in", inputs[i]);
+        ASSERT_EQ(runCycles(folder).exitStatus, 0);
+        outputs[i] = readFile(folder / "cycles.out");
+    }
+    EXPECT_EQ(outputs[0], outputs[1]);
+    EXPECT_EQ(outputs[0].size(), 193u);  // 192 digits and the newline
+    EXPECT_EQ(outputs[0].find_first_not_of("0123456789\n"), std::string::npos);
+}
+
+TEST(CyclesProgram, reportsBadInputAndLeavesNoOutput) {
+    struct Case {
+        const char* name;
+        const char* input;  // nullptr: no cycles.in at all
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "cycles: cannot open cycles.in: No such file or directory\n"},
+        {"empty", "", "cycles: cycles.in must start with three integers a, b and K\n"},
+        {"two numbers", "1 2\n", "cycles: cycles.in must start with three integers a, b and K\n"},
+        {"not a number", "1 2 K\n", "cycles: cycles.in must start with three integers a, b and K\n"},
+        {"too large", "1 2 4294967296\n", "cycles: a number in cycles.in does not fit in 32 bits\n"},
+        {"too small", "-2147483649 2 3\n", "cycles: a number in cycles.in does not fit in 32 bits\n"},
+        {"beyond envelope", "1000 1000 7\n",
+         "cycles: a = 1000, b = 1000 is beyond the grids this program counts (at most 12 vertices "
+         "on the shorter side and 1000 on the longer)\n"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool outputExists : {false, true}) {
+            const fs::path folder = makeScratchFolder("cycles_bad_" + std::to_string(index++));
+            if (c.input != nullptr) writeFile(folder / "cycles.in", c.input);
+            if (outputExists) writeFile(folder / "cycles.out", "old answer\n");
+            const ProgramRun run = runCycles(folder);
+            EXPECT_EQ(run.exitStatus, 1);
+            EXPECT_EQ(run.standardError, c.message);
+            EXPECT_EQ(fs::exists(folder / "cycles.out"), outputExists);
+            if (outputExists) {
+                EXPECT_EQ(readFile(folder / "cycles.out"), "old answer\n");
+            }
+        }
+    }
+}
+
+TEST(CyclesProgram, reportsAnUnreadableInput) {
+    const fs::path folder = makeScratchFolder("cycles_directory");
+    fs::create_directory(folder / "cycles.in");
+    const ProgramRun run = runCycles(folder);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.standardError, "cycles: cannot read cycles.in: Is a directory\n");
+    EXPECT_FALSE(fs::exists(folder / "cycles.out"));
+}
+
+}  // namespace
