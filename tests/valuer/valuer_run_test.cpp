@@ -1,0 +1,56 @@
+#include "valuer/valuer_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+struct Outcome {
+    int status;
+    std::string printed;
+    std::streampos readUpTo;
+};
+
+Outcome run(const ScoreTable& table, const std::string& verdicts) {
+    std::istringstream in(verdicts);
+    std::FILE* out = std::tmpfile();
+    const int status = scoreSubmission(table, fullScore, in, out);
+    std::string printed;
+    std::rewind(out);
+    for (int c; (c = std::fgetc(out)) != EOF;) printed += static_cast<char>(c);
+    std::fclose(out);
+    return {status, printed, in.tellg()};
+}
+
+TEST(ValuerRun, printsTheScoreOfTheProblemsGroups) {
+    CaptureStderr();
+    const Outcome outcome = run(problemScoreTable(), "2 0 0 0 0 0 0");
+    EXPECT_EQ(GetCapturedStderr(), "");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.printed, "0");
+}
+
+TEST(ValuerRun, stopsWithStatus43BeforeReadingWhenTheGroupsAreBroken) {
+    for (std::int32_t score : {39, 41}) {
+        ScoreTable table(1, 0);
+        table.addGroup(TestGroup(GroupKind::WholeGroup, 1, 2, 0, ""), 0);
+        table.addGroup(TestGroup(GroupKind::WholeGroup, 3, 15, score, ""), 0);
+        table.addGroup(TestGroup(GroupKind::WholeGroup, 16, 42, 60, ""), 0);
+        const Outcome outcome = run(table, "42 0 0 0");
+        EXPECT_EQ(outcome.status, brokenConfigurationStatus);
+        EXPECT_EQ(outcome.printed, "");
+        EXPECT_EQ(outcome.readUpTo, 0);
+    }
+    ScoreTable gap(1, 0);
+    gap.addGroup(TestGroup(GroupKind::WholeGroup, 1, 2, 40, ""), 0);
+    gap.addGroup(TestGroup(GroupKind::WholeGroup, 4, 5, 60, ""), 0);
+    EXPECT_EQ(run(gap, "5").status, brokenConfigurationStatus);
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+// The verdict of every test of one checked submission, read from the contest
+// system's stream: a test count N, then N records "verdict score time" of which
+// only the verdict matters (0: passed). A damaged stream is reported on standard
+// error and leaves no tests, so every test counts as failed. Memory grows with
+// the records actually read, never with the count the stream claims.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <vector>
+
+class CheckResults {
+public:
+    explicit CheckResults(std::istream& stream);
+
+    // Whether test number `test` passed; false for any number outside 1 … testCount.
+    bool isPassed(std::int64_t test) const;
+
+    std::int32_t testCount = 0;  // 0 after any read failure
+    std::vector<bool> passed;    // passed[i]: test i + 1 passed
+
+private:
+    enum class ReadOutcome { Complete, InvalidCount, ShortRecords, OutOfMemory };
+    ReadOutcome read(std::istream& stream);
+};

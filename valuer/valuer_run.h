@@ -1,0 +1,23 @@
+// One run of the valuer: the problem's fixed test groups, validated against the
+// full score before any verdict is read, then the score of the verdicts.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <istream>
+
+#include "valuer/score_table.h"
+
+inline constexpr std::int32_t fullScore = 100;
+// The exit status that tells the contest system the scoring itself is broken.
+inline constexpr int brokenConfigurationStatus = 43;
+
+// Tests 1 … 2 worth 0, 3 … 15 worth 40 and 16 … 42 worth 60, each group awarded
+// only when all its tests passed.
+ScoreTable problemScoreTable();
+
+// Validates `table` against `expectedTotal`; if it holds, reads the verdicts and
+// prints the score with "%d" on `out`. Returns the exit status: 0, or
+// brokenConfigurationStatus with nothing read or printed.
+int scoreSubmission(const ScoreTable& table, std::int32_t expectedTotal, std::istream& verdicts,
+                    std::FILE* out);
