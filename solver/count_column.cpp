@@ -19,15 +19,24 @@ void ModularColumn::resize(std::size_t stateCount) {
     stepsLeft = stepsBetweenNormalising(stateCount);
 }
 
-void ModularColumn::advance(const FrontierStep& step, ModularColumn& next) {
+void ModularColumn::apply(const FrontierStep& step, VertexExits exits, std::uint32_t cycleState) {
     if (stepsLeft-- == 0) {
         for (auto& count : counts) count %= modulus;
         stepsLeft = stepsBetweenNormalising(counts.size()) - 1;
     }
-    next.counts.assign(counts.size(), 0);
-    next.stepsLeft = stepsLeft;
-    next.modulus = modulus;
-    for (const Move& move : step) next.counts[move.to] += counts[move.from];
+    // The order matters: each group reads counts that the later ones overwrite.
+    counts[cycleState] += counts[step.closingState];
+    const bool canOpen = exits.first && exits.second;
+    for (auto [empty, opened] : step.emptyAndOpened) counts[opened] = canOpen ? counts[empty] : 0;
+    for (auto [joined, after] : step.joins) {
+        counts[after] += counts[joined];
+        counts[joined] = 0;
+    }
+    for (auto [inFirst, inSecond] : step.endPairs) {
+        const std::uint64_t either = counts[inFirst] + counts[inSecond];
+        counts[inFirst] = exits.first ? either : 0;
+        counts[inSecond] = exits.second ? either : 0;
+    }
 }
 
 void ExactColumn::resize(std::size_t states) {
@@ -37,19 +46,42 @@ void ExactColumn::resize(std::size_t states) {
     stepsLeft = stepsBetweenNormalising(stateCount);
 }
 
-void ExactColumn::advance(const FrontierStep& step, ExactColumn& next) {
+void ExactColumn::apply(const FrontierStep& step, VertexExits exits, std::uint32_t cycleState) {
     if (stepsLeft-- == 0) {
         normalise();
         stepsLeft = stepsBetweenNormalising(stateCount) - 1;
     }
-    next.stateCount = stateCount;
-    next.limbCount = limbCount;
-    next.stepsLeft = stepsLeft;
-    next.limbs.assign(limbs.size(), 0);
-    for (const Move& move : step) {
-        const std::uint64_t* source = &limbs[move.from * limbCount];
-        std::uint64_t* target = &next.limbs[move.to * limbCount];
+    auto count = [&](std::uint32_t state) { return &limbs[state * limbCount]; };
+    auto addInto = [&](std::uint32_t to, std::uint32_t from) {
+        std::uint64_t* target = count(to);
+        const std::uint64_t* source = count(from);
         for (std::size_t limb = 0; limb < limbCount; ++limb) target[limb] += source[limb];
+    };
+    auto clear = [&](std::uint32_t state) { std::fill_n(count(state), limbCount, 0); };
+    // The order matters: each group reads counts that the later ones overwrite.
+    addInto(cycleState, step.closingState);
+    const bool canOpen = exits.first && exits.second;
+    for (auto [empty, opened] : step.emptyAndOpened) {
+        if (canOpen) {
+            std::copy_n(count(empty), limbCount, count(opened));
+        } else {
+            clear(opened);
+        }
+    }
+    for (auto [joined, after] : step.joins) {
+        addInto(after, joined);
+        clear(joined);
+    }
+    const std::uint64_t firstMask = exits.first ? ~std::uint64_t{0} : 0;
+    const std::uint64_t secondMask = exits.second ? ~std::uint64_t{0} : 0;
+    for (auto [inFirst, inSecond] : step.endPairs) {
+        std::uint64_t* first = count(inFirst);
+        std::uint64_t* second = count(inSecond);
+        for (std::size_t limb = 0; limb < limbCount; ++limb) {
+            const std::uint64_t either = first[limb] + second[limb];
+            first[limb] = either & firstMask;
+            second[limb] = either & secondMask;
+        }
     }
 }
 

@@ -1,8 +1,9 @@
 // The counts of every frontier state between two vertices of the sweep, in one of
-// two arithmetics: residues modulo m, or exact numbers of base-2^32 limbs. Moves
-// only add, and without carrying or reducing: since each state has at most two
-// moves, the sum of all counts at most doubles a vertex, so the 64-bit words have
-// room for `stepsBetweenNormalising` vertices before they are normalised again.
+// two arithmetics: residues modulo m, or exact numbers of base-2^32 limbs. A
+// vertex only adds, and without carrying or reducing: since each count goes on
+// into at most two states, the sum of all counts at most doubles a vertex, so the
+// 64-bit words have room for `stepsBetweenNormalising` vertices before they are
+// normalised again.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,7 @@ public:
 
     void resize(std::size_t stateCount);
     void setOne(std::uint32_t state) { counts[state] = 1; }
-    void advance(const FrontierStep& step, ModularColumn& next);
+    void apply(const FrontierStep& step, VertexExits exits, std::uint32_t cycleState);
     std::uint64_t result(std::uint32_t state) const { return counts[state] % modulus; }
 
 private:
@@ -36,7 +37,7 @@ class ExactColumn {
 public:
     void resize(std::size_t stateCount);
     void setOne(std::uint32_t state) { limbs[state * limbCount] = 1; }
-    void advance(const FrontierStep& step, ExactColumn& next);
+    void apply(const FrontierStep& step, VertexExits exits, std::uint32_t cycleState);
     BigCount result(std::uint32_t state) const;
 
 private:

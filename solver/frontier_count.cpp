@@ -52,43 +52,35 @@ public:
         }
     }
 
-    // The moves at column `column`: slot `column` holds the edge from the left,
-    // slot column + 1 the edge from above; afterwards they hold the edges down and
-    // to the right. At the row's end the word shifts one slot for the next row.
-    FrontierStep build(int column, bool hasRowBelow) const {
-        const bool canGoRight = column + 1 < table.width;
-        const bool canGoDown = hasRowBelow;
+    // The step at the slots `column` and column + 1.
+    FrontierStep build(int column) const {
         FrontierStep step;
         for (std::uint32_t state = 0; state < table.words.size(); ++state) {
             const std::uint64_t word = table.words[state];
-            const Slot left = slotAt(word, column);
-            const Slot up = slotAt(word, column + 1);
+            const Slot first = slotAt(word, column);
+            const Slot second = slotAt(word, column + 1);
             const std::uint64_t rest = withSlot(withSlot(word, column, Empty), column + 1, Empty);
-            auto addMove = [&](std::uint32_t to) { step.push_back({state, to}); };
-            auto moveTo = [&](std::uint64_t after) { addMove(indexOf(canGoRight ? after : after << 2)); };
-            auto place = [&](Slot down, Slot right) {
-                moveTo(withSlot(withSlot(rest, column, down), column + 1, right));
+            auto placed = [&](Slot atFirst, Slot atSecond) {
+                return indexOf(withSlot(withSlot(rest, column, atFirst), column + 1, atSecond));
             };
-            if (left == Empty && up == Empty) {
-                place(Empty, Empty);
-                if (canGoDown && canGoRight) place(Opening, Closing);
-            } else if (left == Empty || up == Empty) {
-                const Slot end = left == Empty ? up : left;
-                if (canGoDown) place(end, Empty);
-                if (canGoRight) place(Empty, end);
-            } else if (left == Opening && up == Closing) {
+            if (first == Empty && second == Empty) {
+                step.emptyAndOpened.emplace_back(state, placed(Opening, Closing));
+            } else if (second == Empty) {
+                step.endPairs.emplace_back(state, placed(Empty, first));
+            } else if (first == Empty) {
+                // Listed with its partner, the word with the end in the first slot.
+            } else if (first == Opening && second == Closing) {
                 // The two ends of one path meet: a cycle, if nothing else is open.
-                if (rest == 0) addMove(table.cycleState);
-            } else if (left == Opening && up == Opening) {
-                // Two paths join; the far end of the upper one now closes the union.
-                moveTo(withSlot(rest, partnerOf(word, column + 1), Opening));
-            } else if (left == Closing && up == Closing) {
-                moveTo(withSlot(rest, partnerOf(word, column), Closing));
+                if (rest == 0) step.closingState = state;
+            } else if (first == Opening && second == Opening) {
+                // Two paths join; the far end of the second one now closes the union.
+                step.joins.emplace_back(state, indexOf(withSlot(rest, partnerOf(word, column + 1), Opening)));
+            } else if (first == Closing && second == Closing) {
+                step.joins.emplace_back(state, indexOf(withSlot(rest, partnerOf(word, column), Closing)));
             } else {
-                moveTo(rest);  // ')' then '(': the two far ends already pair up
+                step.joins.emplace_back(state, indexOf(rest));  // ")(": the far ends already pair up
             }
         }
-        step.push_back({table.cycleState, table.cycleState});
         return step;
     }
 
@@ -119,9 +111,6 @@ FrontierTable buildFrontierTable(int width) {
     table.emptyState = 0;
     table.cycleState = static_cast<std::uint32_t>(table.words.size());
     const StepBuilder builder(table);
-    for (int column = 0; column < width; ++column) {
-        table.innerRow.push_back(builder.build(column, true));
-        table.lastRow.push_back(builder.build(column, false));
-    }
+    for (int column = 0; column < width; ++column) table.steps.push_back(builder.build(column));
     return table;
 }

@@ -1,0 +1,42 @@
+// Any bytes as "cycles.in": reading ends in a number triple or a documented
+// problem, and the answer of every small grid is K itself or a remainder in
+// 1 … |K| − 1 that matches the exact count reduced.
+#include <cstdlib>
+#include <string>
+
+#include "fuzz/stderr_capture.h"
+#include "solver/answer.h"
+#include "solver/count_column.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::size_t at = 0;
+    const InputParse parse = parseCyclesInput([&]() -> int { return at < size ? data[at++] : EOF; });
+    if (parse.problem != InputProblem::None) return 0;
+    const CyclesInput input = parse.input;
+    const std::string answerIfEmpty = std::to_string(input.k);
+    if (input.a < 0 || input.b < 0) {
+        FUZZ_CHECK(answerFor(input) == answerIfEmpty);
+        return 0;
+    }
+    // Larger grids are the benchmarks' business; keep every run quick.
+    if (std::max(input.a, input.b) > 40 || std::min(input.a, input.b) > 8) {
+        FUZZ_CHECK(withinEnvelope(input) == (std::max(input.a, input.b) < envelope.longerSide &&
+                                             std::min(input.a, input.b) < envelope.shorterSide));
+        return 0;
+    }
+    const std::optional<std::string> answer = answerFor(input);
+    FUZZ_CHECK(answer && !answer->empty());
+    const BigCount exact = countGridCycles(input.a + 1, input.b + 1, ExactColumn{});
+    if (input.k == 0) {
+        FUZZ_CHECK(*answer == exact.toDecimal());
+        return 0;
+    }
+    const std::uint64_t modulus = static_cast<std::uint64_t>(std::llabs(input.k));
+    const std::uint64_t remainder = exact.remainder(modulus);
+    FUZZ_CHECK(*answer == (remainder == 0 ? answerIfEmpty : std::to_string(remainder)));
+    if (*answer != answerIfEmpty) {
+        const unsigned long long value = std::stoull(*answer);
+        FUZZ_CHECK(value >= 1 && value < modulus);
+    }
+    return 0;
+}
