@@ -13,7 +13,7 @@ struct GridEnvelope {
     int shorterSide;
     int longerSide;
 };
-inline constexpr GridEnvelope envelope{12, 1000};
+inline constexpr GridEnvelope envelope{10, 500};
 
 bool withinEnvelope(const CyclesInput& input);
 

@@ -51,19 +51,23 @@ void ExactColumn::apply(const FrontierStep& step, VertexExits exits, std::uint32
         normalise();
         stepsLeft = stepsBetweenNormalising(stateCount) - 1;
     }
-    auto count = [&](std::uint32_t state) { return &limbs[state * limbCount]; };
-    auto addInto = [&](std::uint32_t to, std::uint32_t from) {
+    // Locals, not members: stores into the limbs could otherwise alias them, which
+    // would keep the limb loops from being vectorised.
+    const std::size_t width = limbCount;
+    std::uint64_t* const all = limbs.data();
+    auto count = [all, width](std::uint32_t state) { return all + state * width; };
+    auto addInto = [count, width](std::uint32_t to, std::uint32_t from) {
         std::uint64_t* target = count(to);
         const std::uint64_t* source = count(from);
-        for (std::size_t limb = 0; limb < limbCount; ++limb) target[limb] += source[limb];
+        for (std::size_t limb = 0; limb < width; ++limb) target[limb] += source[limb];
     };
-    auto clear = [&](std::uint32_t state) { std::fill_n(count(state), limbCount, 0); };
+    auto clear = [count, width](std::uint32_t state) { std::fill_n(count(state), width, 0); };
     // The order matters: each group reads counts that the later ones overwrite.
     addInto(cycleState, step.closingState);
     const bool canOpen = exits.first && exits.second;
     for (auto [empty, opened] : step.emptyAndOpened) {
         if (canOpen) {
-            std::copy_n(count(empty), limbCount, count(opened));
+            std::copy_n(count(empty), width, count(opened));
         } else {
             clear(opened);
         }
@@ -77,7 +81,7 @@ void ExactColumn::apply(const FrontierStep& step, VertexExits exits, std::uint32
     for (auto [inFirst, inSecond] : step.endPairs) {
         std::uint64_t* first = count(inFirst);
         std::uint64_t* second = count(inSecond);
-        for (std::size_t limb = 0; limb < limbCount; ++limb) {
+        for (std::size_t limb = 0; limb < width; ++limb) {
             const std::uint64_t either = first[limb] + second[limb];
             first[limb] = either & firstMask;
             second[limb] = either & secondMask;
@@ -111,10 +115,13 @@ void ExactColumn::normalise() {
         topLimbUsed = topLimbUsed || count[limbCount - 1] != 0;
     }
     if (!topLimbUsed) return;
-    std::vector<std::uint64_t> wider(stateCount * (limbCount + 1), 0);
-    for (std::size_t state = 0; state < stateCount; ++state) {
-        std::copy_n(&limbs[state * limbCount], limbCount, &wider[state * (limbCount + 1)]);
+    // Widen in place, from the last count down, so each moves up past its old place.
+    limbs.resize(stateCount * (limbCount + 1));
+    for (std::size_t state = stateCount; state-- > 0;) {
+        const auto from = limbs.begin() + static_cast<std::ptrdiff_t>(state * limbCount);
+        const auto to = limbs.begin() + static_cast<std::ptrdiff_t>(state * (limbCount + 1));
+        std::copy_backward(from, from + static_cast<std::ptrdiff_t>(limbCount), to + static_cast<std::ptrdiff_t>(limbCount));
+        to[static_cast<std::ptrdiff_t>(limbCount)] = 0;
     }
-    limbs = std::move(wider);
     ++limbCount;
 }

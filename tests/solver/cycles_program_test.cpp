@@ -72,8 +72,8 @@ TEST(CyclesProgram, reportsBadInputAndLeavesNoOutput) {
         {"too large", "1 2 4294967296\n", "cycles: a number in cycles.in does not fit in 32 bits\n"},
         {"too small", "-2147483649 2 3\n", "cycles: a number in cycles.in does not fit in 32 bits\n"},
         {"beyond envelope", "1000 1000 7\n",
-         "cycles: a = 1000, b = 1000 is beyond the grids this program counts (at most 12 vertices "
-         "on the shorter side and 1000 on the longer)\n"},
+         "cycles: a = 1000, b = 1000 is beyond the grids this program counts (at most 10 vertices "
+         "on the shorter side and 500 on the longer)\n"},
     };
     int index = 0;
     for (const Case& c : cases) {
