@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "valuer/valuer_run.h"
+
 namespace {
 
 using testing::internal::CaptureStderr;
@@ -25,16 +27,11 @@ CheckResults resultsOf(int testCount, const std::set<int>& failed) {
     return results;
 }
 
-ScoreTable problemTable() {
-    ScoreTable table(1, 0);
-    table.addGroup(TestGroup(GroupKind::WholeGroup, 1, 2, 0, ""), 0);
-    table.addGroup(TestGroup(GroupKind::WholeGroup, 3, 15, 40, ""), 0);
-    table.addGroup(TestGroup(GroupKind::WholeGroup, 16, 42, 60, ""), 0);
-    return table;
-}
-
 TEST(ScoreTable, scoresTheProblemsGroups) {
-    const ScoreTable table = problemTable();
+    const ScoreTable table = problemScoreTable();
+    EXPECT_EQ(table.secondStageEnabled, 1);
+    EXPECT_EQ(table.secondStageThreshold, 0);
+    EXPECT_EQ(table.groupStages, (std::vector<std::int32_t>{0, 0, 0}));
     EXPECT_EQ(table.testCount, 42u);
     EXPECT_TRUE(table.validate(100));
     EXPECT_FALSE(table.validate(99));
