@@ -28,7 +28,7 @@ int partnerOf(std::uint64_t word, int slot) {
 }
 
 // Appends every balanced bracket word over slots [slot, slotCount) that closes
-// `depth` open brackets, each on top of `word`, in increasing order of value.
+// `depth` open brackets, each on top of `word`; the all-empty one comes first.
 void listWords(int slot, int slotCount, int depth, std::uint64_t word,
                std::vector<std::uint64_t>& words) {
     if (depth > slotCount - slot) return;
@@ -73,7 +73,7 @@ public:
                 // The two ends of one path meet: a cycle, if nothing else is open.
                 if (rest == 0) step.closingState = state;
             } else if (first == Opening && second == Opening) {
-                // Two paths join; the far end of the second one now closes the union.
+                // Two paths join: the inner one's far end now pairs with the outer one's.
                 step.joins.emplace_back(state, indexOf(withSlot(rest, partnerOf(word, column + 1), Opening)));
             } else if (first == Closing && second == Closing) {
                 step.joins.emplace_back(state, indexOf(withSlot(rest, partnerOf(word, column), Closing)));

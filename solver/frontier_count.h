@@ -13,8 +13,9 @@
 #include <cstdint>
 #include <vector>
 
-// Widest frontier the counter takes: width + 1 slots of 2 bits fill a 64-bit word.
-inline constexpr int maxFrontierWidth = 31;
+// Widest frontier the counter takes. A word of width + 1 slots of 2 bits would fit
+// up to width 31, but the state lookup of 3^(width + 1) entries outgrows memory first.
+inline constexpr int maxFrontierWidth = 16;
 
 // What one vertex does to the counts. It sees the two slots `column` and
 // column + 1 and puts its outgoing edges back into the same two slots, so a
@@ -41,7 +42,7 @@ struct VertexExits {
 // Every state of a frontier `width` cells wide, and the step of each column.
 struct FrontierTable {
     int width = 0;
-    // Bracket words in increasing order; the state index of a word is its position.
+    // Every bracket word, the empty one first; the state index of a word is its position.
     std::vector<std::uint64_t> words;
     std::uint32_t emptyState = 0;
     std::uint32_t cycleState = 0;  // absorbing: a cycle has closed
@@ -50,7 +51,7 @@ struct FrontierTable {
     std::size_t stateCount() const { return words.size() + 1; }
 };
 
-// Precondition: 1 ≤ width ≤ maxFrontierWidth, and 3^(width + 1) words of memory.
+// Precondition: 1 ≤ width ≤ maxFrontierWidth.
 FrontierTable buildFrontierTable(int width);
 
 // The number of simple cycles of the grid of rowCount × columnCount vertices.

@@ -82,7 +82,9 @@ std::int32_t TestGroup::testValue(std::uint32_t test) const {
     switch (kind) {
         case GroupKind::EvenSplit: {
             const std::uint32_t testsAfter = lastTest - test;
-            if (remainder >= 0) return testsAfter < std::uint32_t(remainder) ? perTestScore + 1 : perTestScore;
+            if (remainder >= 0) {
+                return testsAfter < static_cast<std::uint32_t>(remainder) ? perTestScore + 1 : perTestScore;
+            }
             return testsAfter < -std::int64_t{remainder} ? perTestScore - 1 : perTestScore;
         }
         case GroupKind::ListedScores: {
