@@ -11,7 +11,8 @@ namespace {
 void frontierModular(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     const int columns = static_cast<int>(state.range(1));
-    for (auto _ : state) benchmark::DoNotOptimize(countGridCycles(rows, columns, ModularColumn(1'000'000'007)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(countGridCycles(rows, columns, ModularColumn(1'000'000'007)));
 }
 
 void frontierExact(benchmark::State& state) {
@@ -34,6 +35,15 @@ void exhaustiveSearch(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(frontierModular)->Args({101, 9})->Args({9, 101})->Args({6, 6})->Args({10, 500})->Unit(benchmark::kMillisecond);
-BENCHMARK(frontierExact)->Args({101, 9})->Args({6, 6})->Args({10, 500})->Unit(benchmark::kMillisecond);
+BENCHMARK(frontierModular)
+    ->Args({101, 9})
+    ->Args({9, 101})
+    ->Args({6, 6})
+    ->Args({10, 500})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(frontierExact)
+    ->Args({101, 9})
+    ->Args({6, 6})
+    ->Args({10, 500})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(exhaustiveSearch)->Args({6, 6})->Unit(benchmark::kMillisecond);

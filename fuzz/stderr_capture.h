@@ -10,7 +10,7 @@
 #include <string>
 
 class StderrCapture {
-public:
+  public:
     StderrCapture() : saved(dup(2)), file(std::tmpfile()) {
         if (saved < 0 || file == nullptr) std::abort();
     }
@@ -24,20 +24,21 @@ public:
         std::fflush(stderr);
         if (dup2(saved, 2) < 0) std::abort();
         std::string text(static_cast<std::size_t>(lseek(fd, 0, SEEK_CUR)), '\0');
-        if (pread(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) std::abort();
+        if (pread(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
+            std::abort();
         return text;
     }
 
-private:
+  private:
     int saved;
     std::FILE* file;
 };
 
 // Stops the run with a message that names the broken invariant.
-#define FUZZ_CHECK(condition)                                                        \
-    do {                                                                             \
-        if (!(condition)) {                                                          \
+#define FUZZ_CHECK(condition)                                                                  \
+    do {                                                                                       \
+        if (!(condition)) {                                                                    \
             std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                            \
-        }                                                                            \
+            std::abort();                                                                      \
+        }                                                                                      \
     } while (false)

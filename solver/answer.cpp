@@ -23,7 +23,6 @@ std::optional<std::string> answerFor(const CyclesInput& input) {
     }
     // |K| as a 64-bit value, so that K = −2^31 has a modulus too.
     const std::uint64_t modulus = static_cast<std::uint64_t>(std::llabs(input.k));
-    const std::uint64_t remainder =
-        countGridCycles(rowCount, columnCount, ModularColumn(modulus));
+    const std::uint64_t remainder = countGridCycles(rowCount, columnCount, ModularColumn(modulus));
     return remainder == 0 ? std::to_string(input.k) : std::to_string(remainder);
 }

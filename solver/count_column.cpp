@@ -120,7 +120,8 @@ void ExactColumn::normalise() {
     for (std::size_t state = stateCount; state-- > 0;) {
         const auto from = limbs.begin() + static_cast<std::ptrdiff_t>(state * limbCount);
         const auto to = limbs.begin() + static_cast<std::ptrdiff_t>(state * (limbCount + 1));
-        std::copy_backward(from, from + static_cast<std::ptrdiff_t>(limbCount), to + static_cast<std::ptrdiff_t>(limbCount));
+        std::copy_backward(from, from + static_cast<std::ptrdiff_t>(limbCount),
+                           to + static_cast<std::ptrdiff_t>(limbCount));
         to[static_cast<std::ptrdiff_t>(limbCount)] = 0;
     }
     ++limbCount;

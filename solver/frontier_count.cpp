@@ -6,9 +6,7 @@ enum Slot : std::uint64_t { Empty = 0, Opening = 1, Closing = 2 };
 
 constexpr std::uint32_t noState = UINT32_MAX;
 
-Slot slotAt(std::uint64_t word, int slot) {
-    return static_cast<Slot>((word >> (2 * slot)) & 3);
-}
+Slot slotAt(std::uint64_t word, int slot) { return static_cast<Slot>((word >> (2 * slot)) & 3); }
 
 std::uint64_t withSlot(std::uint64_t word, int slot, Slot value) {
     const int shift = 2 * slot;
@@ -42,7 +40,7 @@ void listWords(int slot, int slotCount, int depth, std::uint64_t word,
 }
 
 class StepBuilder {
-public:
+  public:
     explicit StepBuilder(const FrontierTable& frontierTable) : table(frontierTable) {
         std::size_t codeCount = 1;
         for (int slot = 0; slot <= table.width; ++slot) codeCount *= 3;
@@ -74,17 +72,20 @@ public:
                 if (rest == 0) step.closingState = state;
             } else if (first == Opening && second == Opening) {
                 // Two paths join: the inner one's far end now pairs with the outer one's.
-                step.joins.emplace_back(state, indexOf(withSlot(rest, partnerOf(word, column + 1), Opening)));
+                step.joins.emplace_back(
+                    state, indexOf(withSlot(rest, partnerOf(word, column + 1), Opening)));
             } else if (first == Closing && second == Closing) {
-                step.joins.emplace_back(state, indexOf(withSlot(rest, partnerOf(word, column), Closing)));
+                step.joins.emplace_back(state,
+                                        indexOf(withSlot(rest, partnerOf(word, column), Closing)));
             } else {
-                step.joins.emplace_back(state, indexOf(rest));  // ")(": the far ends already pair up
+                step.joins.emplace_back(state,
+                                        indexOf(rest));  // ")(": the far ends already pair up
             }
         }
         return step;
     }
 
-private:
+  private:
     std::size_t codeOf(std::uint64_t word) const {
         std::size_t code = 0;
         for (int slot = table.width; slot >= 0; --slot) code = code * 3 + slotAt(word, slot);

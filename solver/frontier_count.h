@@ -45,7 +45,7 @@ struct FrontierTable {
     // Every bracket word, the empty one first; the state index of a word is its position.
     std::vector<std::uint64_t> words;
     std::uint32_t emptyState = 0;
-    std::uint32_t cycleState = 0;  // absorbing: a cycle has closed
+    std::uint32_t cycleState = 0;     // absorbing: a cycle has closed
     std::vector<FrontierStep> steps;  // per column
 
     std::size_t stateCount() const { return words.size() + 1; }

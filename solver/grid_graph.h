@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-inline constexpr int maxRowIndex = 100;     // largest a the tables hold
-inline constexpr int maxColumnIndex = 8;    // largest b the tables hold
-inline constexpr int cellRowStride = 10;    // columns of cellId, one past b + 1
+inline constexpr int maxRowIndex = 100;   // largest a the tables hold
+inline constexpr int maxColumnIndex = 8;  // largest b the tables hold
+inline constexpr int cellRowStride = 10;  // columns of cellId, one past b + 1
 inline constexpr int maxVertexCount = (maxRowIndex + 1) * (maxColumnIndex + 1);
 
 // cellId[i * cellRowStride + j] is the vertex id of cell (i, j); −1: no cell here.

@@ -16,8 +16,9 @@ int fail(const std::string& message) {
 }
 
 std::string envelopeText() {
-    return "at most " + std::to_string(envelope.shorterSide) + " vertices on the shorter side and " +
-           std::to_string(envelope.longerSide) + " on the longer";
+    return "at most " + std::to_string(envelope.shorterSide) +
+           " vertices on the shorter side and " + std::to_string(envelope.longerSide) +
+           " on the longer";
 }
 
 }  // namespace
@@ -41,13 +42,14 @@ int main() {
 
     const std::optional<std::string> answer = answerFor(parse.input);
     if (!answer) {
-        return fail("a = " + std::to_string(parse.input.a) + ", b = " +
-                    std::to_string(parse.input.b) + " is beyond the grids this program counts (" +
-                    envelopeText() + ")");
+        return fail("a = " + std::to_string(parse.input.a) +
+                    ", b = " + std::to_string(parse.input.b) +
+                    " is beyond the grids this program counts (" + envelopeText() + ")");
     }
 
     std::FILE* out = std::fopen("cycles.out", "w");
-    if (out == nullptr) return fail(std::string("cannot write cycles.out: ") + std::strerror(errno));
+    if (out == nullptr)
+        return fail(std::string("cannot write cycles.out: ") + std::strerror(errno));
     const bool written = std::fprintf(out, "%s\n", answer->c_str()) >= 0;
     if (std::fclose(out) != 0 || !written) {
         const int writeErrno = errno;

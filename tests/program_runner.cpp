@@ -43,7 +43,8 @@ ProgramRun runProgram(const std::string& program, const std::filesystem::path& f
     std::string command = "cd " + quoted(folder.string()) + " && " + quoted(program);
     for (const std::string& argument : arguments) command += " " + quoted(argument);
     command += " <" + quoted((streams / "stdin").string()) + " >" +
-               quoted((streams / "stdout").string()) + " 2>" + quoted((streams / "stderr").string());
+               quoted((streams / "stdout").string()) + " 2>" +
+               quoted((streams / "stderr").string());
     const int status = std::system(command.c_str());
     ProgramRun run;
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

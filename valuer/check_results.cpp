@@ -39,8 +39,10 @@ CheckResults::CheckResults(std::istream& stream) {
     } catch (const std::bad_alloc&) {
     }
     if (outcome == ReadOutcome::Complete) return;
-    if (outcome == ReadOutcome::InvalidCount) std::fprintf(stderr, "%s\n", "invalid amount of tests");
-    if (outcome == ReadOutcome::ShortRecords) std::fprintf(stderr, "%s\n", "can`t read check result");
+    if (outcome == ReadOutcome::InvalidCount)
+        std::fprintf(stderr, "%s\n", "invalid amount of tests");
+    if (outcome == ReadOutcome::ShortRecords)
+        std::fprintf(stderr, "%s\n", "can`t read check result");
     testCount = 0;
     passed = {};
     std::fputs("! ejudge check result wasn`t read", stderr);

@@ -70,7 +70,8 @@ bool TestGroup::parseScores(const std::string& scoresText) {
         }
     }
     if (!endToken() || testScores.size() != testCount()) return false;
-    if (sum < std::numeric_limits<std::int32_t>::min() || sum > std::numeric_limits<std::int32_t>::max()) {
+    if (sum < std::numeric_limits<std::int32_t>::min() ||
+        sum > std::numeric_limits<std::int32_t>::max()) {
         return false;
     }
     if (score < sum) score = static_cast<std::int32_t>(sum);
@@ -83,7 +84,8 @@ std::int32_t TestGroup::testValue(std::uint32_t test) const {
         case GroupKind::EvenSplit: {
             const std::uint32_t testsAfter = lastTest - test;
             if (remainder >= 0) {
-                return testsAfter < static_cast<std::uint32_t>(remainder) ? perTestScore + 1 : perTestScore;
+                return testsAfter < static_cast<std::uint32_t>(remainder) ? perTestScore + 1
+                                                                          : perTestScore;
             }
             return testsAfter < -std::int64_t{remainder} ? perTestScore - 1 : perTestScore;
         }
@@ -101,7 +103,8 @@ bool TestGroup::isValid() const {
     if (kind != GroupKind::ListedScores) return true;
     if (testScores.size() != testCount()) return false;
     for (std::int32_t testScore : testScores) {
-        if (testScore < 0) std::fprintf(stderr, "%s\n", "! warning: some of tests has negative score");
+        if (testScore < 0)
+            std::fprintf(stderr, "%s\n", "! warning: some of tests has negative score");
     }
     return true;
 }

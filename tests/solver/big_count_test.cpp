@@ -39,7 +39,8 @@ TEST(BigCount, carriesAcrossLimbsLikeSixtyFourBitSums) {
         if (x > UINT64_MAX - y) continue;
         BigCount sum(x);
         sum += BigCount(y);
-        ASSERT_EQ(sum.toDecimal(), std::to_string(x + y)) << "seed " << seed << ": " << x << " + " << y;
+        ASSERT_EQ(sum.toDecimal(), std::to_string(x + y))
+            << "seed " << seed << ": " << x << " + " << y;
         ASSERT_EQ(sum, BigCount(x + y));
     }
 }

@@ -21,8 +21,8 @@ TEST(CycleSearch, findsEveryCycleOnceInEachDirection) {
         std::int64_t closingArcs;
     };
     const Case cases[] = {
-        {1, 1, 2}, {1, 2, 6}, {2, 2, 26}, {2, 3, 80}, {3, 3, 426}, {1, 8, 72},
-        {0, 0, 0}, {0, 8, 0}, {8, 0, 0}, {-1, 3, 0},
+        {1, 1, 2},  {1, 2, 6}, {2, 2, 26}, {2, 3, 80}, {3, 3, 426},
+        {1, 8, 72}, {0, 0, 0}, {0, 8, 0},  {8, 0, 0},  {-1, 3, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("a = " + std::to_string(c.a) + ", b = " + std::to_string(c.b));

@@ -32,8 +32,16 @@ TEST(FrontierCount, agreesWithExhaustiveSearchOnEverySmallGrid) {
 
 TEST(FrontierCount, matchesPublishedCountsOfSquareGrids) {
     const char* const counts[] = {
-        "0", "1", "13", "213", "9349", "1222363", "487150371", "603841648931",
-        "2318527339461265", "27359264067916806101",
+        "0",
+        "1",
+        "13",
+        "213",
+        "9349",
+        "1222363",
+        "487150371",
+        "603841648931",
+        "2318527339461265",
+        "27359264067916806101",
     };
     for (int side = 1; side <= 10; ++side) {
         SCOPED_TRACE(grid(side, side));

@@ -34,7 +34,9 @@ TEST(CheckResults, readsTheVerdictOfEveryTest) {
     const Case cases[] = {
         {"three records", "3\n0 0 0\n1 0 0\n0 5 7\n", {true, false, true}},
         {"any white space", " 2 0\t0\n0\r\n-1 0 0", {true, false}},
-        {"verdicts other than 0 fail", "4\n-1 0 0\n7 0 0\n2 100 1000\n0 -5 -7\n", {false, false, false, true}},
+        {"verdicts other than 0 fail",
+         "4\n-1 0 0\n7 0 0\n2 100 1000\n0 -5 -7\n",
+         {false, false, false, true}},
         {"records beyond the count are not read", "1\n0 0 0\n1 0 0 garbage", {true}},
         {"signs and leading zeros", "+2 +0 00 -0 0003 1 1", {true, false}},
     };
@@ -83,8 +85,8 @@ TEST(CheckResults, answersOnlyForTestsOneToTheCount) {
     EXPECT_TRUE(results.isPassed(1));
     EXPECT_FALSE(results.isPassed(2));
     EXPECT_TRUE(results.isPassed(3));
-    for (std::int64_t test : {std::int64_t{0}, std::int64_t{4}, std::int64_t{-1}, std::int64_t{1} << 32,
-                              std::int64_t{4294967295u}}) {
+    for (std::int64_t test : {std::int64_t{0}, std::int64_t{4}, std::int64_t{-1},
+                              std::int64_t{1} << 32, std::int64_t{4294967295u}}) {
         SCOPED_TRACE(test);
         EXPECT_FALSE(results.isPassed(test));
     }

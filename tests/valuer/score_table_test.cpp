@@ -43,9 +43,14 @@ TEST(ScoreTable, scoresTheProblemsGroups) {
         std::int32_t score;
     };
     const Case cases[] = {
-        {"all passed", 42, {}, 100},   {"test 1 failed", 42, {1}, 100}, {"test 2 failed", 42, {2}, 100},
-        {"test 3 failed", 42, {3}, 60}, {"test 20 failed", 42, {20}, 40}, {"tests 15 and 16", 42, {15, 16}, 0},
-        {"15 tests, all passed", 15, {}, 40}, {"50 tests, all passed", 50, {}, 100},
+        {"all passed", 42, {}, 100},
+        {"test 1 failed", 42, {1}, 100},
+        {"test 2 failed", 42, {2}, 100},
+        {"test 3 failed", 42, {3}, 60},
+        {"test 20 failed", 42, {20}, 40},
+        {"tests 15 and 16", 42, {15, 16}, 0},
+        {"15 tests, all passed", 15, {}, 40},
+        {"50 tests, all passed", 50, {}, 100},
         {"no tests", 0, {}, 0},
     };
     for (const Case& c : cases) {
@@ -111,7 +116,8 @@ TEST(ScoreTable, refusesTablesThatDoNotCoverTheTestsOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScoreTable table(1, 0);
-        for (auto [first, last] : c.runs) table.addGroup(TestGroup(GroupKind::WholeGroup, first, last, 0, ""), 0);
+        for (auto [first, last] : c.runs)
+            table.addGroup(TestGroup(GroupKind::WholeGroup, first, last, 0, ""), 0);
         EXPECT_FALSE(table.validate(-1));
         const CheckResults results = resultsOf(3, {});
         CaptureStderr();

@@ -45,8 +45,10 @@ TEST(ValuerProgram, scoresTheVerdictStream) {
         {"all failed", verdicts(42, {1, 2, 3, 16}), "0", ""},
         {"count 0", "0\n", "0", "invalid amount of tests\n" + notRead},
         {"empty", "", "0", "invalid amount of tests\n" + notRead},
-        {"42 tests, 10 records", verdicts(10).replace(0, 2, "42"), "0", "can`t read check result\n" + notRead},
-        {"a huge count", "2000000000\n" + verdicts(10).substr(3), "0", "can`t read check result\n" + notRead},
+        {"42 tests, 10 records", verdicts(10).replace(0, 2, "42"), "0",
+         "can`t read check result\n" + notRead},
+        {"a huge count", "2000000000\n" + verdicts(10).substr(3), "0",
+         "can`t read check result\n" + notRead},
     };
     int index = 0;
     for (const Case& c : cases) {
