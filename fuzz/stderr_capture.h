@@ -10,7 +10,7 @@
 #include <string>
 
 class StderrCapture {
-  public:
+public:
     StderrCapture() : saved(dup(2)), file(std::tmpfile()) {
         if (saved < 0 || file == nullptr) std::abort();
     }
@@ -29,7 +29,7 @@ class StderrCapture {
         return text;
     }
 
-  private:
+private:
     int saved;
     std::FILE* file;
 };

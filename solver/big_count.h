@@ -9,7 +9,7 @@
 #include <vector>
 
 class BigCount {
-  public:
+public:
     BigCount() = default;
     explicit BigCount(std::uint64_t value);
     // From base-2^32 limbs, least significant first; leading zero limbs are dropped.
@@ -24,6 +24,6 @@ class BigCount {
 
     friend bool operator==(const BigCount&, const BigCount&) = default;
 
-  private:
+private:
     std::vector<std::uint32_t> limbs;
 };

@@ -18,7 +18,7 @@ int stepsBetweenNormalising(std::size_t stateCount);
 
 // Counts modulo m, 1 ≤ m ≤ 2^31.
 class ModularColumn {
-  public:
+public:
     explicit ModularColumn(std::uint64_t modulus);
 
     void resize(std::size_t stateCount);
@@ -26,7 +26,7 @@ class ModularColumn {
     void apply(const FrontierStep& step, VertexExits exits, std::uint32_t cycleState);
     std::uint64_t result(std::uint32_t state) const { return counts[state] % modulus; }
 
-  private:
+private:
     std::uint64_t modulus;
     int stepsLeft = 0;  // vertices before the counts must be reduced again
     std::vector<std::uint64_t> counts;
@@ -34,13 +34,13 @@ class ModularColumn {
 
 // Exact counts, every state with the same number of limbs.
 class ExactColumn {
-  public:
+public:
     void resize(std::size_t stateCount);
     void setOne(std::uint32_t state) { limbs[state * limbCount] = 1; }
     void apply(const FrontierStep& step, VertexExits exits, std::uint32_t cycleState);
     BigCount result(std::uint32_t state) const;
 
-  private:
+private:
     // Carries every word's excess over 32 bits into the next limb, and widens all
     // counts by a limb when a carry reached a top limb.
     void normalise();

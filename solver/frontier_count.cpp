@@ -40,7 +40,7 @@ void listWords(int slot, int slotCount, int depth, std::uint64_t word,
 }
 
 class StepBuilder {
-  public:
+public:
     explicit StepBuilder(const FrontierTable& frontierTable) : table(frontierTable) {
         std::size_t codeCount = 1;
         for (int slot = 0; slot <= table.width; ++slot) codeCount *= 3;
@@ -85,7 +85,7 @@ class StepBuilder {
         return step;
     }
 
-  private:
+private:
     std::size_t codeOf(std::uint64_t word) const {
         std::size_t code = 0;
         for (int slot = table.width; slot >= 0; --slot) code = code * 3 + slotAt(word, slot);

@@ -10,7 +10,7 @@
 #include <vector>
 
 class CheckResults {
-  public:
+public:
     explicit CheckResults(std::istream& stream);
 
     // Whether test number `test` passed; false for any number outside 1 … testCount.
@@ -19,7 +19,7 @@ class CheckResults {
     std::int32_t testCount = 0;  // 0 after any read failure
     std::vector<bool> passed;    // passed[i]: test i + 1 passed
 
-  private:
+private:
     enum class ReadOutcome { Complete, InvalidCount, ShortRecords, OutOfMemory };
     ReadOutcome read(std::istream& stream);
 };

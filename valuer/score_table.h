@@ -13,7 +13,7 @@
 #include "valuer/test_group.h"
 
 class ScoreTable {
-  public:
+public:
     ScoreTable(std::int32_t secondStageEnabled, std::int32_t secondStageThreshold);
 
     // Registers a copy of a valid group; an invalid one is reported and ignored.
@@ -33,6 +33,6 @@ class ScoreTable {
     std::vector<TestGroup> groups;
     std::vector<std::int32_t> groupStages;  // parallel to groups
 
-  private:
+private:
     std::int64_t groupPoints(const TestGroup& group, const CheckResults& results) const;
 };

@@ -11,7 +11,7 @@
 enum class GroupKind : std::int32_t { WholeGroup = 0, EvenSplit = 1, ListedScores = 2 };
 
 class TestGroup {
-  public:
+public:
     // Parses `scoresText`, per-test scores separated by spaces, for a ListedScores
     // group. A text that does not list one score that fits in 32 bits for each test,
     // or whose scores add up beyond 32 bits, leaves the group spanning tests 0 … 0
@@ -39,6 +39,6 @@ class TestGroup {
     std::int32_t remainder = 0;
     std::vector<std::int32_t> testScores;  // ListedScores: one entry a test, in order
 
-  private:
+private:
     bool parseScores(const std::string& scoresText);
 };
