@@ -107,13 +107,21 @@ TEST(CyclesProgram, reportsBadInputAndLeavesNoOutput) {
     }
 }
 
-TEST(CyclesProgram, reportsAnUnreadableInput) {
-    const fs::path folder = makeScratchFolder("cycles_directory");
-    fs::create_directory(folder / "cycles.in");
-    const ProgramRun run = runCycles(folder);
+TEST(CyclesProgram, reportsFilesItCannotUse) {
+    const fs::path unreadable = makeScratchFolder("cycles_unreadable");
+    fs::create_directory(unreadable / "cycles.in");
+    ProgramRun run = runCycles(unreadable);
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.standardError, "cycles: cannot read cycles.in: Is a directory\n");
-    EXPECT_FALSE(fs::exists(folder / "cycles.out"));
+    EXPECT_FALSE(fs::exists(unreadable / "cycles.out"));
+
+    const fs::path unwritable = makeScratchFolder("cycles_unwritable");
+    writeFile(unwritable / "cycles.in", "1 1 5");
+    fs::create_directory(unwritable / "cycles.out");
+    run = runCycles(unwritable);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.standardError, "cycles: cannot write cycles.out: Is a directory\n");
+    EXPECT_TRUE(fs::is_directory(unwritable / "cycles.out"));
 }
 
 }  // namespace
