@@ -1,6 +1,7 @@
 // Catches what a call writes to standard error, so that a fuzz target can check
 // the messages of every input. Standard error is switched only for the call, so
-// the fuzzer's own reports still reach the terminal.
+// the fuzzer's own reports still reach the terminal. FUZZ_CHECK stops a run on a
+// broken invariant.
 #pragma once
 
 #include <unistd.h>

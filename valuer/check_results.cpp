@@ -1,5 +1,6 @@
 #include "valuer/check_results.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <new>
