@@ -56,28 +56,27 @@ void ExactColumn::apply(const FrontierStep& step, VertexExits exits, std::uint32
     const std::size_t width = limbCount;
     std::uint64_t* const all = limbs.data();
     auto count = [all, width](std::uint32_t state) { return all + state * width; };
-    auto addInto = [count, width](std::uint32_t to, std::uint32_t from) {
-        std::uint64_t* target = count(to);
-        const std::uint64_t* source = count(from);
-        for (std::size_t limb = 0; limb < width; ++limb) target[limb] += source[limb];
-    };
-    auto clear = [count, width](std::uint32_t state) { std::fill_n(count(state), width, 0); };
     // The order matters: each group reads counts that the later ones overwrite.
-    addInto(cycleState, step.closingState);
-    const bool canOpen = exits.first && exits.second;
+    std::uint64_t* const cycles = count(cycleState);
+    const std::uint64_t* const closing = count(step.closingState);
+    for (std::size_t limb = 0; limb < width; ++limb) cycles[limb] += closing[limb];
+    auto maskFor = [](bool allowed) { return allowed ? ~std::uint64_t{0} : 0; };
+    const std::uint64_t openMask = maskFor(exits.first && exits.second);
     for (auto [empty, opened] : step.emptyAndOpened) {
-        if (canOpen) {
-            std::copy_n(count(empty), width, count(opened));
-        } else {
-            clear(opened);
-        }
+        const std::uint64_t* from = count(empty);
+        std::uint64_t* to = count(opened);
+        for (std::size_t limb = 0; limb < width; ++limb) to[limb] = from[limb] & openMask;
     }
     for (auto [joined, after] : step.joins) {
-        addInto(after, joined);
-        clear(joined);
+        std::uint64_t* from = count(joined);
+        std::uint64_t* to = count(after);
+        for (std::size_t limb = 0; limb < width; ++limb) {
+            to[limb] += from[limb];
+            from[limb] = 0;
+        }
     }
-    const std::uint64_t firstMask = exits.first ? ~std::uint64_t{0} : 0;
-    const std::uint64_t secondMask = exits.second ? ~std::uint64_t{0} : 0;
+    const std::uint64_t firstMask = maskFor(exits.first);
+    const std::uint64_t secondMask = maskFor(exits.second);
     for (auto [inFirst, inSecond] : step.endPairs) {
         std::uint64_t* first = count(inFirst);
         std::uint64_t* second = count(inSecond);
