@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Whole-process wall times of the built `cycles`, side by side in one hyperfine
-# run: a trivial input against the largest problem grid, modular and exact, and
-# the edges of the envelope. Each run starts in its own folder through `env -C`,
-# which execs the program without a shell. Usage: bench/process_times.sh [path/to/cycles]
+# Whole-process wall times of the built `cycles`: a trivial input against the
+# largest problem grid, modular and exact, and the edges of the envelope.
+# First all of them side by side in one hyperfine run, each started in its own
+# folder through `env -C` (which execs the program, no shell); then the trivial
+# and the problem's inputs once more without `env`, hyperfine started in each
+# input's folder in turn. Usage: bench/process_times.sh [path/to/cycles]
 set -euo pipefail
 cycles=$(realpath "${1:-build/release/solver/cycles}")
 scratch=$(mktemp -d)
@@ -14,4 +16,16 @@ for i in "${!inputs[@]}"; do
     echo "${inputs[$i]}" > "$scratch/$i/cycles.in"
     commands+=(-n "${inputs[$i]}" "env -C $scratch/$i $cycles")
 done
-hyperfine -N --warmup 5 --min-runs 20 "${commands[@]}"
+hyperfine -N --warmup 10 --min-runs 100 --export-json "$scratch/side_by_side.json" "${commands[@]}"
+# Medians resist the noise of a shared machine better than means.
+python3 - "$scratch/side_by_side.json" <<'PYTHON'
+import json, statistics, sys
+results = json.load(open(sys.argv[1]))["results"]
+base = statistics.median(results[0]["times"])
+for result in results:
+    median = statistics.median(result["times"])
+    print(f"median {result['command']}: {median * 1000:.2f} ms, {median / base:.2f} x the first")
+PYTHON
+for i in 0 1 2; do
+    (cd "$scratch/$i" && hyperfine -N --warmup 20 --runs 300 -n "${inputs[$i]}, no env" "$cycles")
+done
