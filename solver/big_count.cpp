@@ -1,6 +1,5 @@
 #include "solver/big_count.h"
 
-#include <algorithm>
 #include <cassert>
 #include <utility>
 
@@ -10,18 +9,6 @@ BigCount::BigCount(std::uint64_t value) {
 
 BigCount::BigCount(std::vector<std::uint32_t> limbsLowFirst) : limbs(std::move(limbsLowFirst)) {
     while (!limbs.empty() && limbs.back() == 0) limbs.pop_back();
-}
-
-BigCount& BigCount::operator+=(const BigCount& term) {
-    if (limbs.size() < term.limbs.size()) limbs.resize(term.limbs.size(), 0);
-    std::uint64_t carry = 0;
-    for (std::size_t i = 0; i < limbs.size() && (carry != 0 || i < term.limbs.size()); ++i) {
-        const std::uint64_t sum = carry + limbs[i] + (i < term.limbs.size() ? term.limbs[i] : 0);
-        limbs[i] = static_cast<std::uint32_t>(sum);
-        carry = sum >> 32;
-    }
-    if (carry != 0) limbs.push_back(static_cast<std::uint32_t>(carry));
-    return *this;
 }
 
 std::string BigCount::toDecimal() const {

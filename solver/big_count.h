@@ -1,7 +1,7 @@
-// An exact unsigned integer that only ever grows: addition and decimal printing,
-// which is all that counting needs. Limbs are base 2^32, least significant first;
-// zero has no limbs and there is never a leading zero limb. Adding costs
-// O(limbs), printing O(limbs²).
+// An exact unsigned integer, as the exact count comes out of the sweep (which does
+// its own additions, many counts at a time): built from limbs and printed in
+// decimal. Limbs are base 2^32, least significant first; zero has no limbs and
+// there is never a leading zero limb. Printing costs O(limbs²).
 #pragma once
 
 #include <cstdint>
@@ -15,9 +15,6 @@ public:
     // From base-2^32 limbs, least significant first; leading zero limbs are dropped.
     explicit BigCount(std::vector<std::uint32_t> limbs);
 
-    BigCount& operator+=(const BigCount& term);
-
-    bool isZero() const { return limbs.empty(); }
     std::string toDecimal() const;
     // The value modulo `modulus`, for 1 ≤ modulus ≤ 2^32.
     std::uint64_t remainder(std::uint64_t modulus) const;

@@ -1,29 +1,17 @@
 #include "solver/count_column.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
-
-int stepsBetweenNormalising(std::size_t stateCount) {
-    const int stateBits = static_cast<int>(std::bit_width(stateCount));
-    assert(stateBits < 30);
-    return 30 - stateBits;
-}
 
 ModularColumn::ModularColumn(std::uint64_t countModulus) : modulus(countModulus) {
     assert(modulus >= 1 && modulus <= (std::uint64_t{1} << 31));
 }
 
-void ModularColumn::resize(std::size_t stateCount) {
-    counts.assign(stateCount, 0);
-    stepsLeft = stepsBetweenNormalising(stateCount);
+void ModularColumn::normalise() {
+    for (auto& count : counts) count %= modulus;
 }
 
 void ModularColumn::apply(const FrontierStep& step, VertexExits exits, std::uint32_t cycleState) {
-    if (stepsLeft-- == 0) {
-        for (auto& count : counts) count %= modulus;
-        stepsLeft = stepsBetweenNormalising(counts.size()) - 1;
-    }
     // The order matters: each group reads counts that the later ones overwrite.
     counts[cycleState] += counts[step.closingState];
     const bool canOpen = exits.first && exits.second;
@@ -43,14 +31,9 @@ void ExactColumn::resize(std::size_t states) {
     stateCount = states;
     limbCount = 2;
     limbs.assign(stateCount * limbCount, 0);
-    stepsLeft = stepsBetweenNormalising(stateCount);
 }
 
 void ExactColumn::apply(const FrontierStep& step, VertexExits exits, std::uint32_t cycleState) {
-    if (stepsLeft-- == 0) {
-        normalise();
-        stepsLeft = stepsBetweenNormalising(stateCount) - 1;
-    }
     // Locals, not members: stores into the limbs could otherwise alias them, which
     // would keep the limb loops from being vectorised.
     const std::size_t width = limbCount;

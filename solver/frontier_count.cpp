@@ -78,8 +78,8 @@ public:
                 step.joins.emplace_back(state,
                                         indexOf(withSlot(rest, partnerOf(word, column), Closing)));
             } else {
-                step.joins.emplace_back(state,
-                                        indexOf(rest));  // ")(": the far ends already pair up
+                // ")(": the two far ends already pair up.
+                step.joins.emplace_back(state, indexOf(rest));
             }
         }
         return step;

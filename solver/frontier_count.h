@@ -9,8 +9,10 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // Widest frontier the counter takes. A word of width + 1 slots of 2 bits would fit
@@ -54,9 +56,19 @@ struct FrontierTable {
 // Precondition: 1 ≤ width ≤ maxFrontierWidth.
 FrontierTable buildFrontierTable(int width);
 
+// Vertices a column's lazy 64-bit sums may run between two normalisations. Each
+// count goes on into at most two states, so the sum of all counts at most doubles
+// a vertex: from words below 2^32 it stays below 2^32 · stateCount · 2^steps ≤ 2^62.
+inline int stepsBetweenNormalising(std::size_t stateCount) {
+    const int stateBits = static_cast<int>(std::bit_width(stateCount));
+    assert(stateBits < 30);
+    return 30 - stateBits;
+}
+
 // The number of simple cycles of the grid of rowCount × columnCount vertices.
 // `Column` holds one count per state: resize(stateCount), setOne(state),
-// apply(step, exits, cycleState) updating the counts in place, result(state).
+// apply(step, exits, cycleState) adding in place into 64-bit words, normalise()
+// bringing every word below 2^32, and result(state).
 // Preconditions: both counts ≥ 1, the smaller one ≤ maxFrontierWidth.
 template <class Column>
 auto countGridCycles(int rowCount, int columnCount, Column counts) {
@@ -68,18 +80,25 @@ auto countGridCycles(int rowCount, int columnCount, Column counts) {
 
     counts.resize(table.stateCount());
     counts.setOne(table.emptyState);
+    const int stepsPerNormalising = stepsBetweenNormalising(table.stateCount());
+    int stepsSinceNormalising = 0;
+    auto visit = [&](int column, VertexExits exits) {
+        if (stepsSinceNormalising++ == stepsPerNormalising) {
+            counts.normalise();
+            stepsSinceNormalising = 1;
+        }
+        counts.apply(table.steps[column], exits, table.cycleState);
+    };
     for (int row = 0; row < length; ++row) {
         const bool hasRowBelow = row + 1 < length;
         // Left to right, a vertex's slots take the edges down and right; right to
         // left, left and down. Each row leaves the frontier as the next one needs it.
         for (int step = 0; step < width; ++step) {
             if (row % 2 == 0) {
-                const VertexExits exits{hasRowBelow, step + 1 < width};
-                counts.apply(table.steps[step], exits, table.cycleState);
+                visit(step, {hasRowBelow, step + 1 < width});
             } else {
                 const int column = width - 1 - step;
-                const VertexExits exits{column > 0, hasRowBelow};
-                counts.apply(table.steps[column], exits, table.cycleState);
+                visit(column, {column > 0, hasRowBelow});
             }
         }
     }

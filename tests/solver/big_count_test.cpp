@@ -5,13 +5,14 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
 BigCount powerOfTwo(int exponent) {
-    BigCount value(1);
-    for (int i = 0; i < exponent; ++i) value += BigCount(value);
-    return value;
+    std::vector<std::uint32_t> limbs(static_cast<std::size_t>(exponent / 32) + 1, 0);
+    limbs.back() = std::uint32_t{1} << (exponent % 32);
+    return BigCount(limbs);
 }
 
 TEST(BigCount, printsPowersOfTwo) {
@@ -25,33 +26,27 @@ TEST(BigCount, printsPowersOfTwo) {
 }
 
 TEST(BigCount, printsInnerZeroChunks) {
-    BigCount value(1'000'000'000'000'000'000ULL);
-    value += BigCount(7);
-    EXPECT_EQ(value.toDecimal(), "1000000000000000007");
+    EXPECT_EQ(BigCount(1'000'000'000'000'000'007ULL).toDecimal(), "1000000000000000007");
+    EXPECT_EQ(BigCount(1'000'000'000ULL).toDecimal(), "1000000000");
 }
 
-TEST(BigCount, carriesAcrossLimbsLikeSixtyFourBitSums) {
+TEST(BigCount, printsEverySixtyFourBitValueLikeTheLibrary) {
     const unsigned seed = 20261222;
     std::mt19937_64 random(seed);
     for (int trial = 0; trial < 1000; ++trial) {
-        const std::uint64_t x = random() >> (random() % 64);
-        const std::uint64_t y = random() >> (random() % 64);
-        if (x > UINT64_MAX - y) continue;
-        BigCount sum(x);
-        sum += BigCount(y);
-        ASSERT_EQ(sum.toDecimal(), std::to_string(x + y))
-            << "seed " << seed << ": " << x << " + " << y;
-        ASSERT_EQ(sum, BigCount(x + y));
+        const std::uint64_t value = random() >> (random() % 64);
+        ASSERT_EQ(BigCount(value).toDecimal(), std::to_string(value)) << "seed " << seed;
     }
+    EXPECT_EQ(BigCount(UINT64_MAX).toDecimal(), "18446744073709551615");
 }
 
 TEST(BigCount, dropsLeadingZeroLimbs) {
-    EXPECT_TRUE(BigCount(std::vector<std::uint32_t>{0, 0}).isZero());
+    EXPECT_EQ(BigCount(std::vector<std::uint32_t>{0, 0}), BigCount());
     EXPECT_EQ(BigCount(std::vector<std::uint32_t>{5, 1, 0}), BigCount((1ULL << 32) + 5));
 }
 
 TEST(BigCount, reducesModuloUpToTwoToTheThirtyTwo) {
-    const BigCount value = powerOfTwo(100);  // 2^100
+    const BigCount value = powerOfTwo(100);
     EXPECT_EQ(value.remainder(1), 0u);
     EXPECT_EQ(value.remainder(1000), 376u);
     EXPECT_EQ(value.remainder(1ULL << 32), 0u);

@@ -29,11 +29,13 @@ Outcome run(const ScoreTable& table, const std::string& verdicts) {
 }
 
 TEST(ValuerRun, printsTheScoreOfTheProblemsGroups) {
+    std::string fifteenPassed = "15";
+    for (int test = 0; test < 15; ++test) fifteenPassed += " 0 1 10";
     CaptureStderr();
-    const Outcome outcome = run(problemScoreTable(), "2 0 0 0 0 0 0");
+    const Outcome outcome = run(problemScoreTable(), fifteenPassed);
     EXPECT_EQ(GetCapturedStderr(), "");
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.printed, "0");
+    EXPECT_EQ(outcome.printed, "40");
 }
 
 TEST(ValuerRun, stopsWithStatus43BeforeReadingWhenTheGroupsAreBroken) {
