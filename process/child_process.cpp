@@ -1,76 +1,202 @@
+// Three processes: the caller forks a keeper, and the keeper forks the program.
+// The keeper is a child subreaper, so every orphan of the program's tree becomes
+// its child; once the program has ended it kills and reaps its children until
+// none is left, then reports how the program ended through a pipe. Between fork
+// and exec only async-signal-safe calls are made: the caller may run threads.
 #include "process/child_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/time.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cerrno>
 #include <cmath>
-#include <thread>
 
 namespace {
 
 constexpr uid_t nobody = 65534;
-constexpr int execFailedStatus = 127;
 
-// A failure before the program runs is told to the parent through `failurePipe`,
-// which a successful exec closes unwritten.
+// What the keeper tells the caller; one write of it is atomic (below PIPE_BUF).
+struct Report {
+    bool started = false;
+    bool wallTimeExceeded = false;
+    int status = 0;  // as wait4 gives it
+    rusage usage{};
+};
+
+struct Streams {
+    const char* input;   // never null
+    const char* output;  // null: closed, unless outputDescriptor is set
+    const char* error;   // never null
+    int outputDescriptor;
+};
+
+void setLimit(int resource, rlim_t soft, rlim_t hard) {
+    const rlimit limit{soft, hard};
+    setrlimit(resource, &limit);
+}
+
+// A failure before the exec is told to the keeper through `failurePipe`, which a
+// successful exec closes unwritten.
 [[noreturn]] void failBeforeExec(int failurePipe) {
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = write(failurePipe, &byte, 1);
-    _exit(execFailedStatus);
+    _exit(127);
 }
 
-// Between fork and exec only async-signal-safe calls are allowed.
-[[noreturn]] void becomeChild(const ChildCommand& command, char* const* argv, const char* input,
-                              const char* output, const char* error, int failurePipe) {
+// The program itself: streams, folder, limits, user, then exec.
+[[noreturn]] void becomeProgram(const ChildCommand& command, char* const* argv,
+                                const Streams& streams, int failurePipe) {
+    auto fail = [failurePipe] { failBeforeExec(failurePipe); };
     auto redirect = [](const char* path, int fd, int flags) {
-        if (path == nullptr) {
-            close(fd);
-            return true;
-        }
         const int opened = open(path, flags, 0644);
         if (opened < 0) return false;
-        if (opened != fd && (dup2(opened, fd) < 0 || close(opened) != 0)) return false;
-        return true;
+        return opened == fd || (dup2(opened, fd) >= 0 && close(opened) == 0);
     };
-    if (chdir(command.folder.c_str()) != 0) failBeforeExec(failurePipe);
-    if (!redirect(input, 0, O_RDONLY) || !redirect(error, 2, O_WRONLY | O_CREAT | O_TRUNC) ||
-        !redirect(output, 1, O_WRONLY | O_CREAT | O_TRUNC)) {
-        failBeforeExec(failurePipe);
+    if (chdir(command.folder.c_str()) != 0) fail();
+    if (!redirect(streams.input, 0, O_RDONLY) ||
+        !redirect(streams.error, 2, O_WRONLY | O_CREAT | O_TRUNC)) {
+        fail();
+    }
+    if (streams.outputDescriptor >= 0) {
+        if (dup2(streams.outputDescriptor, 1) < 0) fail();
+    } else if (streams.output == nullptr) {
+        close(1);
+    } else if (!redirect(streams.output, 1, O_WRONLY | O_CREAT | O_TRUNC)) {
+        fail();
     }
     const ChildLimits& limits = command.limits;
     if (limits.cpuSeconds > 0) {
         const auto seconds = static_cast<rlim_t>(std::ceil(limits.cpuSeconds));
-        const rlimit cpu{seconds, seconds + 1};
-        setrlimit(RLIMIT_CPU, &cpu);
+        setLimit(RLIMIT_CPU, seconds, seconds + 1);
     }
-    if (limits.memoryBytes > 0) {
-        const rlimit memory{limits.memoryBytes, limits.memoryBytes};
-        setrlimit(RLIMIT_AS, &memory);
-    }
+    if (limits.memoryBytes > 0) setLimit(RLIMIT_AS, limits.memoryBytes, limits.memoryBytes);
+    if (limits.stackBytes > 0) setLimit(RLIMIT_STACK, limits.stackBytes, limits.stackBytes);
     if (limits.fileSizeBytes >= 0) {
-        signal(SIGXFSZ, SIG_IGN);
         const auto bytes = static_cast<rlim_t>(limits.fileSizeBytes);
-        const rlimit fileSize{bytes, bytes};
-        setrlimit(RLIMIT_FSIZE, &fileSize);
+        setLimit(RLIMIT_FSIZE, bytes, bytes);
     }
+    setLimit(RLIMIT_CORE, 0, 0);  // a crash leaves no core file in the folder
+    // Ignored signals stay ignored across exec, and the keeper blocks SIGCHLD: the
+    // program starts as from a plain shell.
+    signal(SIGXFSZ, SIG_DFL);
+    signal(SIGPIPE, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     if (command.unprivileged && geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) {
-        failBeforeExec(failurePipe);
+        fail();
     }
     execv(command.program.c_str(), argv);
     failBeforeExec(failurePipe);
 }
 
-const char* pathOrNull(const std::string& path) { return path.empty() ? nullptr : path.c_str(); }
+// Sends SIGKILL to every child of the calling process. Its list of children is
+// read from /proc, with no allocation.
+void killChildren() {
+    const int list = open("/proc/thread-self/children", O_RDONLY | O_CLOEXEC);
+    if (list < 0) return;
+    char buffer[4096];
+    pid_t pid = 0;
+    for (ssize_t length; (length = read(list, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t i = 0; i < length; ++i) {
+            if (buffer[i] >= '0' && buffer[i] <= '9') {
+                pid = pid * 10 + (buffer[i] - '0');
+            } else if (pid != 0) {
+                kill(pid, SIGKILL);
+                pid = 0;
+            }
+        }
+    }
+    if (pid != 0) kill(pid, SIGKILL);
+    close(list);
+}
+
+double secondsSince(const timespec& start) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec - start.tv_sec) +
+           static_cast<double>(now.tv_nsec - start.tv_nsec) / 1e9;
+}
+
+// Waits for the program, killing it at the wall-clock limit; SIGCHLD is blocked,
+// so that each child's end can be waited for with a timeout.
+void waitForProgram(pid_t program, double wallSeconds, Report& report) {
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    sigset_t childEnded;
+    sigemptyset(&childEnded);
+    sigaddset(&childEnded, SIGCHLD);
+    for (;;) {
+        const pid_t done = wait4(program, &report.status, WNOHANG, &report.usage);
+        if (done == program || (done < 0 && errno != EINTR)) return;
+        if (wallSeconds <= 0 || report.wallTimeExceeded) {
+            sigwaitinfo(&childEnded, nullptr);
+            continue;
+        }
+        const double left = wallSeconds - secondsSince(start);
+        if (left <= 0) {
+            kill(program, SIGKILL);
+            report.wallTimeExceeded = true;
+            continue;
+        }
+        const auto whole = static_cast<time_t>(left);
+        const timespec timeout{whole, static_cast<long>((left - static_cast<double>(whole)) * 1e9)};
+        sigtimedwait(&childEnded, nullptr, &timeout);
+    }
+}
+
+[[noreturn]] void keep(const ChildCommand& command, char* const* argv, const Streams& streams,
+                       int reportPipe) {
+    Report report;
+    sigset_t childEnded;
+    sigemptyset(&childEnded);
+    sigaddset(&childEnded, SIGCHLD);
+    int failurePipe[2];
+    if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0 ||
+        sigprocmask(SIG_BLOCK, &childEnded, nullptr) != 0 ||
+        pipe2(failurePipe, O_CLOEXEC) != 0) {
+        _exit(1);
+    }
+    const pid_t program = fork();
+    if (program == 0) {
+        close(failurePipe[0]);
+        becomeProgram(command, argv, streams, failurePipe[1]);
+    }
+    close(failurePipe[1]);
+    if (program > 0) {
+        char byte = 0;
+        report.started = read(failurePipe[0], &byte, 1) == 0;  // closed by a successful exec
+        waitForProgram(program, command.limits.wallSeconds, report);
+    }
+    close(failurePipe[0]);
+    // Whatever the program left behind is, or becomes once its parent is killed, a
+    // child of this subreaper; none can fork again once killed.
+    for (;;) {
+        killChildren();
+        if (waitpid(-1, nullptr, 0) < 0 && errno == ECHILD) break;
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+    }
+    [[maybe_unused]] const ssize_t written = write(reportPipe, &report, sizeof report);
+    _exit(0);
+}
 
 }  // namespace
 
 ChildOutcome runChild(const ChildCommand& command) {
-    // Everything the child needs is prepared before the fork.
+    // Everything the children need is prepared before the fork, paths made
+    // absolute, since the program starts in another folder.
+    ChildCommand absolute = command;
+    for (std::filesystem::path* path : {&absolute.program, &absolute.folder,
+                                        &absolute.standardInput, &absolute.standardOutput,
+                                        &absolute.standardError}) {
+        if (!path->empty()) *path = std::filesystem::absolute(*path);
+    }
     std::vector<std::string> words{command.program.string()};
     words.insert(words.end(), command.arguments.begin(), command.arguments.end());
     std::vector<char*> argv;
@@ -78,51 +204,40 @@ ChildOutcome runChild(const ChildCommand& command) {
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     const std::string input =
-        command.standardInput.empty() ? "/dev/null" : command.standardInput.string();
-    const std::string output = command.standardOutput.string();
+        command.standardInput.empty() ? "/dev/null" : absolute.standardInput.string();
+    const std::string output = absolute.standardOutput.string();
     const std::string error =
-        command.standardError.empty() ? "/dev/null" : command.standardError.string();
+        command.standardError.empty() ? "/dev/null" : absolute.standardError.string();
+    const Streams streams{input.c_str(), output.empty() ? nullptr : output.c_str(), error.c_str(),
+                          command.standardOutputDescriptor};
 
     ChildOutcome outcome;
-    int failurePipe[2];
-    if (pipe2(failurePipe, O_CLOEXEC) != 0) return outcome;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(failurePipe[0]);
-        becomeChild(command, argv.data(), input.c_str(), pathOrNull(output), error.c_str(),
-                    failurePipe[1]);
+    int reportPipe[2];
+    if (pipe2(reportPipe, O_CLOEXEC) != 0) return outcome;
+    const pid_t keeper = fork();
+    if (keeper == 0) {
+        close(reportPipe[0]);
+        keep(absolute, argv.data(), streams, reportPipe[1]);
     }
-    close(failurePipe[1]);
-    if (pid < 0) {
-        close(failurePipe[0]);
-        return outcome;
+    close(reportPipe[1]);
+    int keeperStatus = 0;
+    while (keeper > 0 && waitpid(keeper, &keeperStatus, 0) < 0 && errno == EINTR) {
     }
-    char byte = 0;
-    outcome.started = read(failurePipe[0], &byte, 1) == 0;  // closed by a successful exec
-    close(failurePipe[0]);
+    Report report;
+    const bool reported = keeper > 0 && read(reportPipe[0], &report, sizeof report) ==
+                                            static_cast<ssize_t>(sizeof report);
+    close(reportPipe[0]);
+    if (!reported || !report.started) return outcome;
 
-    const auto start = std::chrono::steady_clock::now();
-    int status = 0;
-    rusage usage{};
-    for (;;) {
-        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
-        if (done == pid) break;
-        if (done < 0) return outcome;
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        if (command.limits.wallSeconds > 0 && elapsed.count() > command.limits.wallSeconds &&
-            !outcome.wallTimeExceeded) {
-            kill(pid, SIGKILL);
-            outcome.wallTimeExceeded = true;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
     auto seconds = [](const timeval& time) {
         return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
     };
-    outcome.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    outcome.peakMemoryBytes = static_cast<unsigned long long>(usage.ru_maxrss) * 1024;
-    outcome.exited = WIFEXITED(status);
-    if (outcome.exited) outcome.exitStatus = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
+    outcome.started = true;
+    outcome.wallTimeExceeded = report.wallTimeExceeded;
+    outcome.cpuSeconds = seconds(report.usage.ru_utime) + seconds(report.usage.ru_stime);
+    outcome.peakMemoryBytes = static_cast<unsigned long long>(report.usage.ru_maxrss) * 1024;
+    outcome.exited = WIFEXITED(report.status);
+    if (outcome.exited) outcome.exitStatus = WEXITSTATUS(report.status);
+    if (WIFSIGNALED(report.status)) outcome.signal = WTERMSIG(report.status);
     return outcome;
 }

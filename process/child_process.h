@@ -1,7 +1,9 @@
 // Starts a program as a contest system or a hostile environment would: in a given
 // folder, standard streams on given files, resource limits set, optionally as an
-// unprivileged user. Reports how it ended and the CPU time it used. POSIX only;
-// this is test and jury tooling, not part of the deliverables.
+// unprivileged user. Every process the program starts ends with it, whatever it
+// did to escape (a session, a process group or a namespace of its own). Reports
+// how it ended, its CPU time and peak memory. POSIX (Linux) only; this is test and
+// jury tooling, not part of the deliverables.
 #pragma once
 
 #include <filesystem>
@@ -12,7 +14,10 @@ struct ChildLimits {
     double cpuSeconds = 0;               // 0: none; past it the child gets SIGXCPU, then SIGKILL
     double wallSeconds = 0;              // 0: none; past it the child is killed
     unsigned long long memoryBytes = 0;  // address space; 0: none
-    long long fileSizeBytes = -1;        // -1: none; a write past it fails (SIGXFSZ ignored)
+    unsigned long long stackBytes = 0;   // 0: as inherited
+    // -1: none. A write past it raises SIGXFSZ, which ends the program unless it
+    // ignores the signal, and then the write fails with EFBIG.
+    long long fileSizeBytes = -1;
 };
 
 struct ChildCommand {
@@ -22,6 +27,8 @@ struct ChildCommand {
     std::filesystem::path standardInput;   // empty: /dev/null
     std::filesystem::path standardOutput;  // empty: closed
     std::filesystem::path standardError;   // empty: /dev/null
+    // When not -1, standard output is this open descriptor instead.
+    int standardOutputDescriptor = -1;
     ChildLimits limits;
     // When started by root, run as the user "nobody", so that file permissions bind.
     bool unprivileged = false;
@@ -37,4 +44,5 @@ struct ChildOutcome {
     unsigned long long peakMemoryBytes = 0;  // largest resident set
 };
 
+// Relative paths in `command` are taken from the caller's working folder.
 ChildOutcome runChild(const ChildCommand& command);

@@ -3,6 +3,7 @@
 // one line on standard error and exit status 1, and leaves "cycles.out" untouched.
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -68,6 +69,12 @@ int run() {
 }
 
 int main() {
+#ifdef SIGXFSZ
+    // Past a file-size limit a write then fails with EFBIG and the answer file is
+    // dropped as for any failed write, instead of the signal ending the program
+    // with part of an answer, or a temporary file, left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     try {
         return run();
     } catch (const std::bad_alloc&) {

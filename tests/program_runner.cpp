@@ -1,5 +1,8 @@
 #include "program_runner.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 std::filesystem::path makeScratchFolder(const std::string& name) {
@@ -24,13 +27,25 @@ ProgramRun runProgram(const std::string& program, const std::filesystem::path& f
     const std::filesystem::path streams = folder.string() + ".streams";
     std::filesystem::create_directories(streams);
     writeFile(streams / "stdin", options.standardInput);
-    ChildCommand command{program, options.arguments,  folder,         streams / "stdin",
-                         {},      streams / "stderr", options.limits, options.unprivileged};
+    ChildCommand command;
+    command.program = program;
+    command.arguments = options.arguments;
+    command.folder = folder;
+    command.standardInput = streams / "stdin";
+    command.standardError = streams / "stderr";
+    command.limits = options.limits;
+    command.unprivileged = options.unprivileged;
     if (options.standardOutput == OutputTarget::Captured)
         command.standardOutput = streams / "stdout";
     if (options.standardOutput == OutputTarget::DiskFull) command.standardOutput = "/dev/full";
     writeFile(streams / "stdout", "");  // what is read back when the output goes elsewhere
+    int pipeEnds[2] = {-1, -1};
+    if (options.standardOutput == OutputTarget::BrokenPipe && pipe2(pipeEnds, O_CLOEXEC) == 0) {
+        close(pipeEnds[0]);
+        command.standardOutputDescriptor = pipeEnds[1];
+    }
     const ChildOutcome outcome = runChild(command);
+    if (pipeEnds[1] >= 0) close(pipeEnds[1]);
     ProgramRun run;
     run.exitStatus = outcome.exited ? outcome.exitStatus : -1;
     run.standardOutput = readFile(streams / "stdout");

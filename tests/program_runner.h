@@ -16,7 +16,9 @@ struct ProgramRun {
     int exitStatus = -1;  // -1: ended by a signal
 };
 
-enum class OutputTarget { Captured, Closed, DiskFull };
+// Where standard output goes: a captured file, nowhere (closed), a full disk, or a
+// pipe whose reader has gone.
+enum class OutputTarget { Captured, Closed, DiskFull, BrokenPipe };
 
 struct RunOptions {
     std::string standardInput;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <new>
 #include <optional>
 
 namespace {
@@ -34,11 +33,7 @@ std::optional<std::int32_t> readInteger(std::istream& stream) {
 }  // namespace
 
 CheckResults::CheckResults(std::istream& stream) {
-    ReadOutcome outcome = ReadOutcome::OutOfMemory;
-    try {
-        outcome = read(stream);
-    } catch (const std::bad_alloc&) {
-    }
+    const ReadOutcome outcome = read(stream);
     if (outcome == ReadOutcome::Complete) return;
     if (outcome == ReadOutcome::InvalidCount)
         std::fprintf(stderr, "%s\n", "invalid amount of tests");

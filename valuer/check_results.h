@@ -2,7 +2,9 @@
 // system's stream: a test count N, then N records "verdict score time" of which
 // only the verdict matters (0: passed). A damaged stream is reported on standard
 // error and leaves no tests, so every test counts as failed. Memory grows with
-// the records actually read, never with the count the stream claims.
+// the records actually read, never with the count the stream claims; running out
+// of it is no damaged stream: std::bad_alloc leaves the constructor, so that the
+// caller fails the check instead of scoring the submission 0.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,6 @@ public:
     std::vector<bool> passed;    // passed[i]: test i + 1 passed
 
 private:
-    enum class ReadOutcome { Complete, InvalidCount, ShortRecords, OutOfMemory };
+    enum class ReadOutcome { Complete, InvalidCount, ShortRecords };
     ReadOutcome read(std::istream& stream);
 };

@@ -5,6 +5,7 @@
 // limits, stops the generator with a message and exit status 1.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -57,6 +58,7 @@ std::string cyclesAnswer(const fs::path& cycles, const fs::path& folder, const s
     command.standardOutput = folder / "stdout";
     command.standardError = folder / "stderr";
     const ChildOutcome outcome = runChild(command);
+    if (!outcome.started) throw std::runtime_error("cannot start " + cycles.string());
     if (!outcome.exited || outcome.exitStatus != 0) {
         throw std::runtime_error("cycles failed: " + readFile(folder / "stderr"));
     }
@@ -68,6 +70,37 @@ struct TestCase {
     BigCount count;
 };
 
+// The first contest rule that a test's line breaks, found before anything is
+// drawn or counted: its group must be the valuer's, its ranges within the limits,
+// and a group 1 or 2 range must hold a grid of at most 30 vertices, or the draw
+// would never end.
+std::optional<std::string> brokenRule(const TestLine& line) {
+    const int valuerGroup = valuerGroupOf(line.testNumber);
+    if (line.group != valuerGroup) {
+        return "the valuer puts it in group " + std::to_string(valuerGroup) + ", not " +
+               std::to_string(line.group);
+    }
+    auto within = [](const ValueRule& rule, std::int64_t low, std::int64_t high) {
+        return rule.low >= low && rule.high <= high;
+    };
+    auto range = [](std::int64_t low, std::int64_t high) {
+        return std::to_string(low) + " … " + std::to_string(high);
+    };
+    if (!within(line.a, 0, contest::maxA)) return "a must lie in " + range(0, contest::maxA);
+    if (!within(line.b, 0, contest::maxB)) return "b must lie in " + range(0, contest::maxB);
+    if (!line.k.divisor && !within(line.k, contest::minK, contest::maxK)) {
+        return "K must lie in " + range(contest::minK, contest::maxK);
+    }
+    const std::int64_t fewest = contest::vertexCount(line.a.low, line.b.low);
+    if (line.group <= contest::lastSmallGroup && fewest > contest::maxSmallGridVertices) {
+        return "a test of group " + std::to_string(line.group) + " has at most " +
+               std::to_string(contest::maxSmallGridVertices) +
+               " vertices, and its smallest grid has " + std::to_string(fewest);
+    }
+    return std::nullopt;
+}
+
+// Draws a test whose line keeps every rule, and counts its grid.
 TestCase resolve(const Manifest& manifest, const TestLine& line) {
     std::mt19937_64 random = testStream(manifest.seed, line.testNumber);
     TestCase test{};
@@ -76,9 +109,6 @@ TestCase resolve(const Manifest& manifest, const TestLine& line) {
         test.b = drawBetween(random, line.b.low, line.b.high);
     } while (line.group <= contest::lastSmallGroup &&
              contest::vertexCount(test.a, test.b) > contest::maxSmallGridVertices);
-    if (test.a < 0 || test.a > contest::maxA || test.b < 0 || test.b > contest::maxB) {
-        throw std::runtime_error("a or b outside the contest's limits");
-    }
     test.count =
         countGridCycles(static_cast<int>(test.a) + 1, static_cast<int>(test.b) + 1, ExactColumn{});
     if (line.k.divisor) {
@@ -89,8 +119,6 @@ TestCase resolve(const Manifest& manifest, const TestLine& line) {
     } else {
         test.k = drawBetween(random, line.k.low, line.k.high);
     }
-    if (test.k < contest::minK || test.k > contest::maxK)
-        throw std::runtime_error("K outside 1 … 2^31 − 1");
     return test;
 }
 
@@ -99,17 +127,19 @@ void generate(const fs::path& manifestPath, const fs::path& cycles, const fs::pa
     if (!parse.manifest) throw std::runtime_error(manifestPath.string() + ": " + parse.error);
     const Manifest& manifest = *parse.manifest;
     if (manifest.tests.size() != contest::testCount) {
-        throw std::runtime_error(manifestPath.string() + ": the valuer scores exactly 42 tests");
+        throw std::runtime_error(manifestPath.string() + ": the valuer scores exactly " +
+                                 std::to_string(contest::testCount) + " tests");
+    }
+    auto where = [&](const TestLine& line) {
+        return manifestPath.string() + ":" + std::to_string(line.lineNumber) + ": test " +
+               contest::testName(line.testNumber) + ": ";
+    };
+    for (const TestLine& line : manifest.tests) {
+        if (const auto rule = brokenRule(line)) throw std::runtime_error(where(line) + *rule);
     }
     fs::create_directories(out);
     for (const TestLine& line : manifest.tests) {
-        const std::string where = manifestPath.string() + ":" + std::to_string(line.lineNumber);
         try {
-            if (line.group != valuerGroupOf(line.testNumber)) {
-                throw std::runtime_error("the valuer puts test " + std::to_string(line.testNumber) +
-                                         " in group " +
-                                         std::to_string(valuerGroupOf(line.testNumber)));
-            }
             const TestCase test = resolve(manifest, line);
             const std::string input = std::to_string(test.a) + " " + std::to_string(test.b) + " " +
                                       std::to_string(test.k) + "\n";
@@ -129,7 +159,7 @@ void generate(const fs::path& manifestPath, const fs::path& cycles, const fs::pa
                         input.substr(0, input.size() - 1).c_str(),
                         answer.substr(0, answer.size() - 1).c_str(), line.why.c_str());
         } catch (const std::exception& failure) {
-            throw std::runtime_error(where + ": " + failure.what());
+            throw std::runtime_error(where(line) + failure.what());
         }
     }
     fs::remove_all(out / ".run");

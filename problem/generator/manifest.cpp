@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -24,7 +25,7 @@ std::optional<ValueRule> valueRule(const std::string& text, bool divisorAllowed)
     }
     const auto low = integer(text.substr(0, dots));
     const auto high = integer(text.substr(dots + 2));
-    if (!low || !high || *low > *high) return std::nullopt;
+    if (!low || !high) return std::nullopt;
     return ValueRule{*low, *high, false};
 }
 
@@ -67,6 +68,12 @@ ManifestParse parseManifest(const std::string& text) {
         const auto ruleK = valueRule(k, true);
         if (!groupNumber || !ruleA || !ruleB || !ruleK) {
             return fail("a group and values that are integers, lo..hi or (K) divisor");
+        }
+        const std::pair<ValueRule, std::string> rules[] = {{*ruleA, a}, {*ruleB, b}, {*ruleK, k}};
+        for (const auto& [rule, written] : rules) {
+            if (rule.low > rule.high) {
+                return fail("the range " + written + " runs backwards: write it low..high");
+            }
         }
         test.group = static_cast<int>(*groupNumber);
         test.a = *ruleA;

@@ -6,9 +6,12 @@
 #include <atomic>
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
+#include "problem/harness/integer_check.h"
 #include "problem/limits.h"
 #include "process/files.h"
 
@@ -18,57 +21,90 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t replyLimit = 1024;
 
-std::vector<std::string> tokensOf(const std::string& text) {
-    std::istringstream stream(text);
-    std::vector<std::string> tokens;
-    for (std::string token; stream >> token;) tokens.push_back(token);
-    return tokens;
-}
-
 TestRecord judgeTest(const fs::path& solution, const InstalledTest& test, const fs::path& folder,
                      const ContestLimits& limits) {
+    // The solution's folder holds only its input; its standard error lies beside it.
+    const fs::path runFolder = folder / "run";
     fs::remove_all(folder);
-    fs::create_directories(folder);
-    writeFile(folder / "cycles.in", test.input);
+    fs::create_directories(runFolder);
+    writeFile(runFolder / "cycles.in", test.input);
     ChildCommand command;
     command.program = solution;
-    command.folder = folder;
+    command.folder = runFolder;
+    command.standardOutput = "/dev/null";
+    command.standardError = folder / "stderr";
     command.limits.cpuSeconds = limits.cpuSeconds;
     command.limits.wallSeconds = limits.wallSeconds;
-    // Twice the limit stops a runaway; the verdict comes from the peak actually used.
-    command.limits.memoryBytes = 2 * limits.memoryBytes;
+    command.limits.memoryBytes = limits.memoryBytes;
+    command.limits.stackBytes = limits.stackBytes;
+    command.limits.fileSizeBytes = limits.fileSizeBytes;
     const ChildOutcome run = runChild(command);
-    const fs::path output = folder / "cycles.out";
-    const bool matches = fs::is_regular_file(output) && sameTokens(readFile(output), test.answer);
     TestRecord record;
-    record.status = statusOf(run, limits, matches);
-    record.score = record.status == Passed ? 1 : 0;
-    record.timeMillis = static_cast<long>(run.cpuSeconds * 1000);
+    record.status = runStatus(run, limits);
+    if (record.status == TestStatus::Ok) {
+        record.status = outputStatus(runFolder / "cycles.out", test.answer);
+    }
+    record.score = record.status == TestStatus::Ok ? 1 : 0;
+    record.cpuSeconds = run.cpuSeconds;
+    record.peakMemoryBytes = run.peakMemoryBytes;
+    fs::remove_all(folder);
     return record;
 }
 
 }  // namespace
 
-std::vector<InstalledTest> loadTests(const fs::path& folder, int count) {
+const char* statusName(TestStatus status) {
+    switch (status) {
+        case TestStatus::Ok:
+            return "OK";
+        case TestStatus::RunTimeError:
+            return "RT";
+        case TestStatus::TimeLimit:
+            return "TL";
+        case TestStatus::PresentationError:
+            return "PE";
+        case TestStatus::WrongAnswer:
+            return "WA";
+    }
+    return "??";
+}
+
+std::vector<InstalledTest> loadTests(const fs::path& folder) {
     std::vector<InstalledTest> tests;
-    for (int number = 1; number <= count; ++number) {
+    for (int number = 1;; ++number) {
         const std::string name = contest::testName(number);
-        tests.push_back({readFile(folder / (name + ".dat")), readFile(folder / (name + ".ans"))});
+        const fs::path input = folder / (name + ".dat");
+        if (!fs::exists(input)) break;
+        const fs::path answerFile = folder / (name + ".ans");
+        if (!fs::exists(answerFile)) throw std::runtime_error("no answer " + answerFile.string());
+        std::istringstream answerText(readFile(answerFile));
+        const std::optional<std::int64_t> answer = readOnlyInteger(answerText);
+        if (!answer) throw std::runtime_error(answerFile.string() + " does not hold one integer");
+        tests.push_back({name, readFile(input), *answer});
     }
     return tests;
 }
 
-bool sameTokens(const std::string& output, const std::string& answer) {
-    return tokensOf(output) == tokensOf(answer);
-}
-
-int statusOf(const ChildOutcome& run, const ContestLimits& limits, bool outputMatches) {
+TestStatus runStatus(const ChildOutcome& run, const ContestLimits& limits) {
     const bool outOfTime = run.cpuSeconds > limits.cpuSeconds || run.wallTimeExceeded ||
                            (!run.exited && run.signal == SIGXCPU);
-    if (outOfTime) return TimeLimitExceeded;
-    if (run.peakMemoryBytes > limits.memoryBytes) return MemoryLimitExceeded;
-    if (!run.started || !run.exited || run.exitStatus != 0) return RunTimeError;
-    return outputMatches ? Passed : WrongAnswer;
+    if (outOfTime) return TestStatus::TimeLimit;
+    if (!run.started || !run.exited || run.exitStatus != 0) return TestStatus::RunTimeError;
+    return TestStatus::Ok;
+}
+
+TestStatus outputStatus(const fs::path& output, std::int64_t answer) {
+    std::ifstream text(output, std::ios::binary);
+    if (!fs::is_regular_file(output) || !text) return TestStatus::PresentationError;
+    switch (checkInteger(text, answer)) {
+        case CheckerVerdict::Accepted:
+            return TestStatus::Ok;
+        case CheckerVerdict::WrongAnswer:
+            return TestStatus::WrongAnswer;
+        case CheckerVerdict::PresentationError:
+            break;
+    }
+    return TestStatus::PresentationError;
 }
 
 std::vector<TestRecord> judgeAll(const fs::path& solution, const std::vector<InstalledTest>& tests,
@@ -77,8 +113,7 @@ std::vector<TestRecord> judgeAll(const fs::path& solution, const std::vector<Ins
     std::atomic<std::size_t> next = 0;
     auto worker = [&] {
         for (std::size_t test; (test = next++) < tests.size();) {
-            records[test] =
-                judgeTest(solution, tests[test], work / std::to_string(test + 1), limits);
+            records[test] = judgeTest(solution, tests[test], work / tests[test].name, limits);
         }
     };
     // No more at once than there are cores, so that CPU time stays close to wall time.
@@ -93,8 +128,8 @@ std::string verdictStream(const std::vector<TestRecord>& records) {
     std::string stream = std::to_string(records.size()) + "\n";
     for (const TestRecord& record : records) {
         char line[64];
-        std::snprintf(line, sizeof line, "%d %d %ld\n", record.status, record.score,
-                      record.timeMillis);
+        std::snprintf(line, sizeof line, "%d %d %ld\n", static_cast<int>(record.status),
+                      record.score, static_cast<long>(record.cpuSeconds * 1000));
         stream += line;
     }
     return stream;
@@ -141,5 +176,5 @@ ValuerReply runValuer(const fs::path& valuer, const std::string& stream, const f
     if (run.exitStatus != 0) {
         return {true, 0, "the valuer exited with status " + std::to_string(run.exitStatus)};
     }
-    return readReply(readFile(folder / "reply"), fullScore);
+    return readReply(readFilePrefix(folder / "reply", replyLimit + 1), fullScore);
 }

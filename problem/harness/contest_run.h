@@ -1,42 +1,58 @@
-// Plays the contest system for one submission, as ejudge judges this problem:
-// every installed test runs in a fresh folder holding only "cycles.in", under a CPU
-// time and a memory limit, and "cycles.out" is compared with the answer token for
-// token; every test runs, even after a failure. The verdicts then go to the valuer
-// as ejudge writes them, and its reply is read by ejudge's rules.
+// Plays the contest system for one submission, as ejudge judges this problem with
+// problem.cfg: every installed test runs in a fresh folder holding only
+// "cycles.in", standard input from /dev/null, standard output to /dev/null and
+// standard error to a file, under the CPU time, address space, stack and file
+// size limits, and every process the solution started ends with it. The output is
+// judged by cmp_long_long's rules; every test runs, even after a failure. The
+// verdicts then go to the valuer as ejudge writes them, and its reply is read by
+// ejudge's rules. No sandbox: the solution runs as the caller, and could read the
+// answers or kill the run.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "process/child_process.h"
 
+// problem.cfg's limits.
 struct ContestLimits {
-    double cpuSeconds = 1.0;
-    unsigned long long memoryBytes = 256ull << 20;
+    double cpuSeconds = 1.0;                              // time_limit
+    unsigned long long memoryBytes = 256ull << 20;        // max_vm_size
+    unsigned long long stackBytes = 256ull << 20;         // max_stack_size
+    long long fileSizeBytes = 64ll << 20;                 // max_file_size
     // A safety net for programs that wait rather than compute; the verdict is
     // judged on CPU time.
     double wallSeconds = 10.0;
 };
 
-// ejudge's run statuses, as the valuer receives them.
-enum TestStatus : int {
-    Passed = 0,
+// ejudge's run statuses, as the valuer receives them. Without ejudge's kernel
+// patch or containers a program that runs out of its address space fails to start
+// or to allocate, which ejudge reports as a run-time error: it gives no memory
+// limit status, and neither does this run.
+enum class TestStatus : int {
+    Ok = 0,
     RunTimeError = 2,
-    TimeLimitExceeded = 3,
+    TimeLimit = 3,
+    PresentationError = 4,
     WrongAnswer = 5,
-    MemoryLimitExceeded = 12,
 };
 
+// ejudge's abbreviation: "OK", "RT", "TL", "PE" or "WA".
+const char* statusName(TestStatus status);
+
 struct InstalledTest {
+    std::string name;  // "001"
     std::string input;
-    std::string answer;
+    std::int64_t answer = 0;
 };
 
 struct TestRecord {
-    int status = WrongAnswer;
+    TestStatus status = TestStatus::WrongAnswer;
     int score = 0;  // 1 when the test passed
-    long timeMillis = 0;
+    double cpuSeconds = 0;
+    unsigned long long peakMemoryBytes = 0;
 };
 
 struct ValuerReply {
@@ -45,21 +61,25 @@ struct ValuerReply {
     std::string reason;  // why the check failed
 };
 
-// NNN.dat and NNN.ans for NNN = 001 … count.
-std::vector<InstalledTest> loadTests(const std::filesystem::path& folder, int count);
+// NNN.dat and NNN.ans for NNN = 001, 002, … up to the first number without a .dat.
+// Throws std::runtime_error when an answer is missing, holds no one integer, or a
+// file cannot be read.
+std::vector<InstalledTest> loadTests(const std::filesystem::path& folder);
 
-// Whether the two texts hold the same tokens, any white space between them.
-bool sameTokens(const std::string& output, const std::string& answer);
+// The status by how a run ended, time first: TimeLimit, RunTimeError, or Ok when
+// its output is the checker's to judge.
+TestStatus runStatus(const ChildOutcome& run, const ContestLimits& limits);
 
-// The status of one run: time first, then memory, then how it ended, then the output.
-int statusOf(const ChildOutcome& run, const ContestLimits& limits, bool outputMatches);
+// The checker's status of the output file: Ok, WrongAnswer, or PresentationError
+// (also for a missing file).
+TestStatus outputStatus(const std::filesystem::path& output, std::int64_t answer);
 
 // Runs `solution` on every test, several at a time, each in a folder under `work`.
 std::vector<TestRecord> judgeAll(const std::filesystem::path& solution,
                                  const std::vector<InstalledTest>& tests,
                                  const std::filesystem::path& work, const ContestLimits& limits);
 
-// "%d\n" with the test count, then "%d %d %ld\n" a test: status, score, time.
+// "%d\n" with the test count, then "%d %d %ld\n" a test: status, score, time in ms.
 std::string verdictStream(const std::vector<TestRecord>& records);
 
 // ejudge's reading of the valuer's standard output: at most 1,024 bytes, line ends

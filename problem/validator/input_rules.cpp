@@ -1,7 +1,8 @@
 #include "problem/validator/input_rules.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <vector>
+#include <cstdio>
 
 #include "problem/limits.h"
 
@@ -19,53 +20,94 @@ const Field fields[] = {
     {"K", contest::minK, contest::maxK},
 };
 
-// The problem with `text` as the value of `field`, or std::nullopt and its value.
-std::optional<std::string> readField(const std::string& text, const Field& field,
-                                     std::int64_t& value) {
-    const std::string name = field.name;
-    const std::string outOfRange = name + " must be an integer from " + std::to_string(field.low) +
-                                   " to " + std::to_string(field.high) + ", not " + text;
-    if (text[0] == '+') return name + " must not have a plus sign";
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const bool digit = text[at] >= '0' && text[at] <= '9';
-        if (!digit && !(at == 0 && text[at] == '-' && text.size() > 1)) {
-            return name + " must be a decimal integer, not \"" + text + "\"";
+const char* const spacing = "expected three integers a, b and K separated by single spaces";
+
+bool isDigit(int byte) { return byte >= '0' && byte <= '9'; }
+
+// The start of a word as a message shows it: printable ASCII as it is, any other
+// byte escaped, and "..." where the word goes on.
+std::string shown(const std::string& start, std::size_t length) {
+    std::string text;
+    for (std::size_t i = 0; i < std::min(start.size(), quotedBytes); ++i) {
+        const auto byte = static_cast<unsigned char>(start[i]);
+        if (byte == '"' || byte == '\\') {
+            text += '\\';
+            text += static_cast<char>(byte);
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            text += static_cast<char>(byte);
+        } else if (byte == '\t' || byte == '\r') {
+            text += byte == '\t' ? "\\t" : "\\r";
+        } else {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+            text += escape;
         }
     }
-    if (text[0] == '-') return outOfRange;
-    if (text.size() > 1 && text[0] == '0') return name + " must not have a leading zero";
-    if (text.size() > 10) return outOfRange;
-    value = std::stoll(text);
-    if (value < field.low || value > field.high) return outOfRange;
-    return std::nullopt;
+    if (length > quotedBytes) text += "...";
+    return text;
+}
+
+std::string onLine(int line, const std::string& rule) {
+    return "line " + std::to_string(line) + ": " + rule;
 }
 
 }  // namespace
 
-std::optional<std::string> brokenInputRule(const std::string& input, int group) {
-    const std::size_t lineEnd = input.find('\n');
-    if (lineEnd == std::string::npos) return "line 1: the line must end with a newline";
-    if (lineEnd + 1 != input.size()) return "line 2: nothing may follow the first line";
-    const std::string line = input.substr(0, lineEnd);
-    std::vector<std::string> words;
-    std::size_t start = 0;
-    for (std::size_t space; (space = line.find(' ', start)) != std::string::npos;
-         start = space + 1) {
-        words.push_back(line.substr(start, space - start));
+std::optional<std::string> InputReader::take(int byte) {
+    if (lineEnded) {
+        if (byte == EOF) return std::nullopt;
+        return onLine(2, "nothing may follow the first line");
     }
-    words.push_back(line.substr(start));
-    bool wordsFine = words.size() == 3;
-    for (const std::string& word : words) wordsFine = wordsFine && !word.empty();
-    if (!wordsFine) return "line 1: expected three integers a, b and K separated by single spaces";
-    std::int64_t values[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        if (auto problem = readField(words[i], fields[i], values[i])) return "line 1: " + *problem;
+    if (byte == EOF) return onLine(1, "the line must end with a newline");
+    if (byte != ' ' && byte != '\n') {
+        if (wordStart.size() <= quotedBytes) wordStart += static_cast<char>(byte);
+        nonDigitAfterFirst = nonDigitAfterFirst || (wordLength > 0 && !isDigit(byte));
+        ++wordLength;
+        return std::nullopt;
     }
+    const bool lineEnds = byte == '\n';
+    if (wordLength == 0 || lineEnds != (wordIndex == 2)) return onLine(1, spacing);
+    if (const auto rule = endWord()) return onLine(1, *rule);
+    if (!lineEnds) {
+        ++wordIndex;
+        wordStart.clear();
+        wordLength = 0;
+        nonDigitAfterFirst = false;
+        return std::nullopt;
+    }
+    lineEnded = true;
     const std::int64_t vertices = contest::vertexCount(values[0], values[1]);
     if (group <= contest::lastSmallGroup && vertices > contest::maxSmallGridVertices) {
-        return "line 1: a test of group " + std::to_string(group) + " has at most " +
-               std::to_string(contest::maxSmallGridVertices) +
-               " vertices, not (a + 1)(b + 1) = " + std::to_string(vertices);
+        return onLine(1, "a test of group " + std::to_string(group) + " has at most " +
+                             std::to_string(contest::maxSmallGridVertices) +
+                             " vertices, not (a + 1)(b + 1) = " + std::to_string(vertices));
     }
     return std::nullopt;
+}
+
+// The rule that the word just read breaks as the value of its field, if any.
+std::optional<std::string> InputReader::endWord() {
+    const Field& field = fields[wordIndex];
+    const std::string name = field.name;
+    const std::string word = shown(wordStart, wordLength);
+    const std::string outOfRange = name + " must be an integer from " + std::to_string(field.low) +
+                                   " to " + std::to_string(field.high) + ", not " + word;
+    const char first = wordStart[0];
+    if (first == '+') return name + " must not have a plus sign";
+    const bool decimal = !nonDigitAfterFirst && (isDigit(first) || (first == '-' && wordLength > 1));
+    if (!decimal) return name + " must be a decimal integer, not \"" + word + "\"";
+    if (first == '-') return outOfRange;
+    if (wordLength > 1 && first == '0') return name + " must not have a leading zero";
+    if (wordLength > 10) return outOfRange;  // then every byte was kept
+    values[wordIndex] = std::stoll(wordStart);
+    if (values[wordIndex] < field.low || values[wordIndex] > field.high) return outOfRange;
+    return std::nullopt;
+}
+
+std::optional<std::string> brokenInputRule(const std::string& input, int group) {
+    InputReader reader(group);
+    for (const char byte : input) {
+        if (auto rule = reader.take(static_cast<unsigned char>(byte))) return rule;
+    }
+    return reader.take(EOF);
 }

@@ -1,12 +1,15 @@
-// The contest system's rules as the harness applies them: verdicts from how a run
-// ended, the verdict stream's layout, and how the valuer's reply is read.
+// The contest system's rules as the contest run applies them: statuses from how a
+// run ended, the checker's reading of an output, the verdict stream's layout, and
+// how the valuer's reply is read.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <sstream>
 #include <string>
 #include <utility>
 
 #include "problem/harness/contest_run.h"
+#include "problem/harness/integer_check.h"
 
 namespace {
 
@@ -20,7 +23,7 @@ ChildOutcome exitedWith(int status, double cpuSeconds = 0.1) {
     return run;
 }
 
-TEST(ContestRules, judgesTimeThenMemoryThenHowTheRunEndedThenTheOutput) {
+TEST(ContestRules, judgesTimeThenHowTheRunEnded) {
     const ContestLimits limits;
     ChildOutcome killedByCpuLimit = exitedWith(0, 1.0);
     killedByCpuLimit.exited = false;
@@ -29,47 +32,87 @@ TEST(ContestRules, judgesTimeThenMemoryThenHowTheRunEndedThenTheOutput) {
     waitedTooLong.exited = false;
     waitedTooLong.signal = SIGKILL;
     waitedTooLong.wallTimeExceeded = true;
-    ChildOutcome tooLarge = exitedWith(0);
-    tooLarge.peakMemoryBytes = limits.memoryBytes + 1;
     ChildOutcome aborted = exitedWith(0);
     aborted.exited = false;
     aborted.signal = SIGABRT;
+    ChildOutcome tooLargeAFile = aborted;
+    tooLargeAFile.signal = SIGXFSZ;
     ChildOutcome notStarted = exitedWith(127);
     notStarted.started = false;
+    ChildOutcome largeButWithinTheLimits = exitedWith(0);
+    largeButWithinTheLimits.peakMemoryBytes = limits.memoryBytes;
     struct Case {
         const char* name;
         ChildOutcome run;
-        bool outputMatches;
-        int status;
+        TestStatus status;
     };
     const Case cases[] = {
-        {"right answer", exitedWith(0), true, Passed},
-        {"wrong answer", exitedWith(0), false, WrongAnswer},
-        {"exit status 1", exitedWith(1), true, RunTimeError},
-        {"signal", aborted, true, RunTimeError},
-        {"not started", notStarted, false, RunTimeError},
-        {"CPU time over the limit", exitedWith(0, 1.01), true, TimeLimitExceeded},
-        {"killed at the CPU limit", killedByCpuLimit, false, TimeLimitExceeded},
-        {"over the wall-clock limit", waitedTooLong, false, TimeLimitExceeded},
-        {"over the memory limit", tooLarge, true, MemoryLimitExceeded},
+        {"exit status 0: the checker judges", exitedWith(0), TestStatus::Ok},
+        {"the whole address space resident", largeButWithinTheLimits, TestStatus::Ok},
+        {"exit status 1", exitedWith(1), TestStatus::RunTimeError},
+        {"signal", aborted, TestStatus::RunTimeError},
+        {"past the file size limit", tooLargeAFile, TestStatus::RunTimeError},
+        {"not started", notStarted, TestStatus::RunTimeError},
+        {"CPU time over the limit", exitedWith(0, 1.01), TestStatus::TimeLimit},
+        {"killed at the CPU limit", killedByCpuLimit, TestStatus::TimeLimit},
+        {"over the wall-clock limit", waitedTooLong, TestStatus::TimeLimit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(statusOf(c.run, limits, c.outputMatches), c.status);
+        EXPECT_EQ(runStatus(c.run, limits), c.status);
     }
 }
 
-TEST(ContestRules, comparesOutputsTokenForToken) {
-    EXPECT_TRUE(sameTokens("213\n", "213\n"));
-    EXPECT_TRUE(sameTokens("  213 \r\n\n", "213\n"));
-    EXPECT_FALSE(sameTokens("", "213\n"));
-    EXPECT_FALSE(sameTokens("213 0\n", "213\n"));
-    EXPECT_FALSE(sameTokens("0213\n", "213\n"));
+// cmp_long_long reads one word with strtoll and then wants only white space.
+TEST(ContestRules, checksTheOutputAsTheIntegerCheckerDoes) {
+    struct Case {
+        std::string output;
+        CheckerVerdict verdict;
+    };
+    using enum CheckerVerdict;
+    const Case cases[] = {
+        {"13\n", Accepted},
+        {"13", Accepted},
+        {"  \t13 \r\n\n\v\f", Accepted},
+        {"+13\n", Accepted},
+        {"013\n", Accepted},
+        {"+000000000000000000000000000013\n", Accepted},
+        {"\xEF\xBB\xBF" "13\n", Accepted},
+        {"14\n", WrongAnswer},
+        {"-13\n", WrongAnswer},
+        {"9223372036854775807\n", WrongAnswer},
+        {"-9223372036854775808\n", WrongAnswer},
+        {"", PresentationError},
+        {"\n \n", PresentationError},
+        {"13 0\n", PresentationError},
+        {"13\n13\n", PresentationError},
+        {"13x\n", PresentationError},
+        {"1 3\n", PresentationError},
+        {"0x0D\n", PresentationError},
+        {"+ 13\n", PresentationError},
+        {"+-13\n", PresentationError},
+        {"-\n", PresentationError},
+        {"13\x01\n", PresentationError},
+        {"\x01" "13\n", PresentationError},
+        {"13\n\x7f", PresentationError},
+        {"\xEF\xBB" "13\n", PresentationError},
+        {"9223372036854775808\n", PresentationError},
+        {"-9223372036854775809\n", PresentationError},
+        {"99999999999999999999999\n", PresentationError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("\"" + c.output + "\"");
+        std::istringstream output(c.output);
+        EXPECT_EQ(checkInteger(output, 13), c.verdict);
+    }
 }
 
 TEST(ContestRules, writesTheVerdictStreamAsTheContestSystemDoes) {
-    const std::vector<TestRecord> records = {{0, 1, 15}, {5, 0, 3}, {3, 0, 1000}};
-    EXPECT_EQ(verdictStream(records), "3\n0 1 15\n5 0 3\n3 0 1000\n");
+    const std::vector<TestRecord> records = {{TestStatus::Ok, 1, 0.015, 0},
+                                             {TestStatus::WrongAnswer, 0, 0.003, 0},
+                                             {TestStatus::PresentationError, 0, 0.2, 0},
+                                             {TestStatus::TimeLimit, 0, 1.0, 0}};
+    EXPECT_EQ(verdictStream(records), "4\n0 1 15\n5 0 3\n4 0 200\n3 0 1000\n");
 }
 
 TEST(ContestRules, readsTheValuersReplyByTheContestSystemsRules) {

@@ -1,18 +1,22 @@
-// The whole problem through the contest protocol: every solution judged on the 42
-// generated tests as the contest system judges it, its verdicts scored by the
-// valuer built from the single file ejudge compiles (and by the deliverable, which
-// must agree), and the score compared with the one solutions/scores.txt promises.
+// The whole problem through the jury's contest run: every solution judged on the
+// 42 generated tests as the contest system judges it and scored by the valuer
+// ejudge compiles (the deliverable must agree), with the score that
+// solutions/scores.txt promises; and a contestant's habits judged as ejudge
+// judges them.
 #include "problem/harness/contest_run.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
-#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 
 #include "problem/generator/manifest.h"
+#include "problem/limits.h"
 #include "process/files.h"
 
 namespace {
@@ -47,72 +51,162 @@ fs::path programOf(const std::string& name) {
 
 fs::path workFolder(const std::string& name) { return fs::path(WORK_ROOT) / name; }
 
-const std::vector<InstalledTest>& installedTests() {
-    static const std::vector<InstalledTest> tests = loadTests(TESTS_DIR, testCount);
-    return tests;
-}
+// What contest_run printed: a status a test, then the score or the check failure.
+struct ContestRunOutput {
+    int exitStatus = -1;
+    std::vector<std::string> statuses;
+    std::string lastLine;
+    unsigned long long peakMemoryBytes = 0;  // of contest_run itself
 
-// The score of a stream by the single-file valuer, after checking that the
-// deliverable valuer replies the same.
-ValuerReply scoreStream(const std::string& stream, const std::string& name) {
-    ValuerReply single = runValuer(fs::path(SOLUTIONS_DIR) / "valuer_single_file", stream,
-                                   workFolder(name + "_v1"), fullScore);
-    const ValuerReply deliverable =
-        runValuer(VALUER_PROGRAM, stream, workFolder(name + "_v2"), fullScore);
-    EXPECT_EQ(single.checkFailed, deliverable.checkFailed);
-    EXPECT_EQ(single.score, deliverable.score);
-    return single;
-}
-
-std::string statusLetters(const std::vector<TestRecord>& records) {
-    std::string letters;
-    for (const TestRecord& record : records) {
-        const char* code = ".?RT?W??????M";
-        letters += record.status >= 0 && record.status <= 12 ? code[record.status] : '?';
+    std::string statusLetters() const {
+        std::string letters;
+        for (const std::string& status : statuses) letters += status == "OK" ? '.' : status[0];
+        return letters;
     }
-    return letters;
+};
+
+ContestRunOutput runContest(const fs::path& solution, const std::string& name,
+                            const fs::path& tests = {}) {
+    const fs::path folder = workFolder(name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    ChildCommand command;
+    command.program = CONTEST_RUN_PROGRAM;
+    if (!tests.empty()) command.arguments = {"--tests", tests.string()};
+    command.arguments.push_back(solution.string());
+    command.folder = folder;
+    command.standardOutput = folder / "stdout";
+    command.standardError = folder / "stderr";
+    const ChildOutcome run = runChild(command);
+    ContestRunOutput output;
+    output.exitStatus = run.exited ? run.exitStatus : -1;
+    output.peakMemoryBytes = run.peakMemoryBytes;
+    std::istringstream lines(readFile(folder / "stdout"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() > 6 && line[3] == ' ' && std::isdigit(static_cast<unsigned char>(line[0]))) {
+            output.statuses.push_back(line.substr(4, 2));
+        }
+        output.lastLine = line;
+    }
+    return output;
+}
+
+// The stream the valuer got, from the statuses contest_run printed.
+std::string streamOf(const ContestRunOutput& output) {
+    const std::map<std::string, TestStatus> statuses = {
+        {"OK", TestStatus::Ok},
+        {"RT", TestStatus::RunTimeError},
+        {"TL", TestStatus::TimeLimit},
+        {"PE", TestStatus::PresentationError},
+        {"WA", TestStatus::WrongAnswer}};
+    std::vector<TestRecord> records;
+    for (const std::string& status : output.statuses) {
+        const TestStatus value = statuses.at(status);
+        records.push_back({value, value == TestStatus::Ok ? 1 : 0, 0, 0});
+    }
+    return verdictStream(records);
+}
+
+std::string scoreLine(int score) { return "score: " + std::to_string(score); }
+
+// A folder holding tests `numbers` of the generated ones, renumbered from 001.
+fs::path testFolderOf(const std::string& name, const std::vector<int>& numbers) {
+    const fs::path folder = workFolder(name + "_tests");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    int copied = 0;
+    for (int number : numbers) {
+        const std::string to = contest::testName(++copied);
+        for (const char* suffix : {".dat", ".ans"}) {
+            fs::copy_file(fs::path(TESTS_DIR) / (contest::testName(number) + suffix),
+                          folder / (to + suffix));
+        }
+    }
+    return folder;
+}
+
+std::vector<int> testsOneTo(int last) {
+    std::vector<int> numbers(static_cast<std::size_t>(last));
+    for (int i = 0; i < last; ++i) numbers[static_cast<std::size_t>(i)] = i + 1;
+    return numbers;
 }
 
 TEST(ContestRun, everySolutionGetsTheScoreItMust) {
     const std::vector<Solution> solutions = promisedScores();
     ASSERT_GE(solutions.size(), 4u);
-    const ContestLimits limits;
-    std::printf("%-20s %5s  %-42s  %s\n", "solution", "score", "verdicts of tests 1-42",
-                "slowest of tests 1-15");
+    std::printf("%-20s %5s  %s\n", "solution", "score", "verdicts of tests 1-42");
     for (const Solution& solution : solutions) {
         SCOPED_TRACE(solution.name);
-        const std::vector<TestRecord> records =
-            judgeAll(programOf(solution.name), installedTests(), workFolder(solution.name), limits);
-        const ValuerReply reply = scoreStream(verdictStream(records), solution.name);
-        long slowestSmall = 0;
-        for (int test = 0; test < firstGroup3Test - 1; ++test) {
-            slowestSmall = std::max(slowestSmall, records[test].timeMillis);
-        }
-        std::printf("%-20s %5d  %s  %ld ms\n", solution.name.c_str(), reply.score,
-                    statusLetters(records).c_str(), slowestSmall);
-        EXPECT_FALSE(reply.checkFailed) << reply.reason;
-        EXPECT_EQ(reply.score, solution.score) << statusLetters(records);
+        const ContestRunOutput output = runContest(programOf(solution.name), solution.name);
+        const std::string letters = output.statusLetters();
+        std::printf("%-20s %5s  %s\n", solution.name.c_str(), output.lastLine.c_str(),
+                    letters.c_str());
+        EXPECT_EQ(output.exitStatus, 0);
+        ASSERT_EQ(output.statuses.size(), std::size_t{testCount});
+        EXPECT_EQ(output.lastLine, scoreLine(solution.score)) << letters;
+        const ValuerReply deliverable =
+            runValuer(VALUER_PROGRAM, streamOf(output), workFolder(solution.name + "_valuer"),
+                      fullScore);
+        EXPECT_FALSE(deliverable.checkFailed) << deliverable.reason;
+        EXPECT_EQ(deliverable.score, solution.score) << "the deliverable valuer disagrees";
         if (solution.score < fullScore) {
             // Group 3 catches every wrong or slow solution on its own.
-            const bool group3Fails =
-                std::any_of(records.begin() + firstGroup3Test - 1, records.end(),
-                            [](const TestRecord& r) { return r.status != Passed; });
-            EXPECT_TRUE(group3Fails) << statusLetters(records);
+            EXPECT_NE(letters.substr(firstGroup3Test - 1), std::string(testCount - 15, '.'))
+                << letters;
         }
     }
 }
 
 TEST(ContestRun, scoresTheGroupsOnlyWhenExactly42TestsAreInstalled) {
-    std::vector<InstalledTest> tests = installedTests();
-    tests.pop_back();
-    const auto fortyOne = judgeAll(CYCLES_PROGRAM, tests, workFolder("forty_one"), {});
-    EXPECT_EQ(scoreStream(verdictStream(fortyOne), "forty_one").score, 40)
-        << "without test 42 the last group is never complete";
-    tests = installedTests();
-    tests.push_back(tests.back());
-    const auto fortyThree = judgeAll(CYCLES_PROGRAM, tests, workFolder("forty_three"), {});
-    EXPECT_EQ(scoreStream(verdictStream(fortyThree), "forty_three").score, 100)
-        << "a 43rd test earns nothing and costs nothing";
+    const ContestRunOutput fortyOne =
+        runContest(CYCLES_PROGRAM, "forty_one", testFolderOf("forty_one", testsOneTo(41)));
+    EXPECT_EQ(fortyOne.lastLine, scoreLine(40)) << "without test 42 the last group is never complete";
+    std::vector<int> numbers = testsOneTo(42);
+    numbers.push_back(42);
+    const ContestRunOutput fortyThree =
+        runContest(CYCLES_PROGRAM, "forty_three", testFolderOf("forty_three", numbers));
+    EXPECT_EQ(fortyThree.statuses.size(), 43u);
+    EXPECT_EQ(fortyThree.lastLine, scoreLine(100)) << "a 43rd test earns nothing and costs nothing";
+}
+
+// The processes that run `program`, found by their executable.
+std::vector<int> processesRunning(const fs::path& program) {
+    std::vector<int> pids;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (fs::read_symlink(entry.path() / "exe", error) == program) pids.push_back(std::stoi(name));
+    }
+    return pids;
+}
+
+TEST(ContestRun, judgesAContestantsHabitsAsEjudgeDoes) {
+    struct Case {
+        const char* habit;
+        const char* statuses;  // of the two samples and the largest grid
+    };
+    const Case cases[] = {
+        {"debug_print", "..."},        // standard output does not become the answer file
+        {"huge_static_array", "RRR"},  // beyond max_vm_size it cannot start
+        {"deep_recursion", "..."},     // max_stack_size holds it
+        {"forked_children", "..."},    // and none of its children outlives the run
+        {"flooded_output", "RRR"},     // max_file_size ends it
+        {"signed_zeros", "..."},       // "+013" is 13 to the checker
+    };
+    const fs::path tests = testFolderOf("habits", {1, 2, 16});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.habit);
+        const fs::path program = fs::path(HABITS_DIR) / c.habit;
+        const ContestRunOutput output = runContest(program, c.habit, tests);
+        EXPECT_EQ(output.exitStatus, 0);
+        EXPECT_EQ(output.statusLetters(), c.statuses);
+        EXPECT_EQ(output.lastLine, scoreLine(0));  // three tests complete no group
+        EXPECT_LT(output.peakMemoryBytes, 100'000'000u) << "the run read the whole output";
+        const std::vector<int> leftBehind = processesRunning(program);
+        EXPECT_TRUE(leftBehind.empty()) << leftBehind.size() << " processes outlived the run";
+        for (int pid : leftBehind) kill(pid, SIGKILL);
+    }
 }
 
 TEST(ContestRun, theValuersAgreeOnDamagedStreamsToo) {
@@ -121,9 +215,12 @@ TEST(ContestRun, theValuersAgreeOnDamagedStreamsToo) {
     int index = 0;
     for (const std::string& stream : streams) {
         SCOPED_TRACE("stream " + std::to_string(index));
-        const ValuerReply reply = scoreStream(stream, "damaged_" + std::to_string(index++));
-        EXPECT_FALSE(reply.checkFailed) << reply.reason;
-        EXPECT_EQ(reply.score, 0);
+        const std::string name = "damaged_" + std::to_string(index++);
+        for (const char* valuer : {VALUER_SINGLE_FILE_PROGRAM, VALUER_PROGRAM}) {
+            const ValuerReply reply = runValuer(valuer, stream, workFolder(name), fullScore);
+            EXPECT_FALSE(reply.checkFailed) << reply.reason;
+            EXPECT_EQ(reply.score, 0);
+        }
     }
 }
 
@@ -132,8 +229,7 @@ TEST(ContestRun, theValidatorAcceptsEveryTestInItsGroup) {
     ASSERT_TRUE(manifest.manifest) << manifest.error;
     ASSERT_EQ(manifest.manifest->tests.size(), std::size_t{testCount});
     for (const TestLine& line : manifest.manifest->tests) {
-        char name[16];
-        std::snprintf(name, sizeof name, "%03d.dat", line.testNumber);
+        const std::string name = contest::testName(line.testNumber) + ".dat";
         SCOPED_TRACE(name);
         ChildCommand command;
         command.program = VALIDATOR_PROGRAM;

@@ -21,7 +21,7 @@ TEST(InputRules, acceptsOfficialInputs) {
 
 TEST(InputRules, namesTheLineAndTheRuleBroken) {
     struct Case {
-        const char* input;
+        std::string input;
         int group;
         const char* rule;
     };
@@ -32,11 +32,13 @@ TEST(InputRules, namesTheLineAndTheRuleBroken) {
         {"", 3, "line 1: the line must end with a newline"},
         {"1 2 3\n\n", 3, "line 2: nothing may follow the first line"},
         {"1 2 3\n4 5 6\n", 3, "line 2: nothing may follow the first line"},
-        {"1 2 3\r\n", 3, "line 1: K must be a decimal integer, not \"3\r\""},
+        {"1 2 3\r\n", 3, "line 1: K must be a decimal integer, not \"3\\r\""},
         {"1  2 3\n", 3, spacing},
         {" 1 2 3\n", 3, spacing},
         {"1 2 3 \n", 3, spacing},
-        {"1\t2 3\n", 3, spacing},
+        {"1\t2 3\n", 3, "line 1: a must be a decimal integer, not \"1\\t2\""},
+        {"1 2 \x01\x7f\xff\"\\\n", 3,
+         "line 1: K must be a decimal integer, not \"\\x01\\x7f\\xff\\\"\\\\\""},
         {"1 2\n", 3, spacing},
         {"1 2 3 4\n", 3, spacing},
         {"+1 2 3\n", 3, "line 1: a must not have a plus sign"},
@@ -53,6 +55,10 @@ TEST(InputRules, namesTheLineAndTheRuleBroken) {
          "line 1: K must be an integer from 1 to 2147483647, not 2147483648"},
         {"1 2 99999999999999999999\n", 3,
          "line 1: K must be an integer from 1 to 2147483647, not 99999999999999999999"},
+        {"1 2 12345678901234567890123456789012345\n", 3,
+         "line 1: K must be an integer from 1 to 2147483647, not "
+         "12345678901234567890123456789012..."},
+        {"1 2 3\n" + std::string(100, 'x'), 3, "line 2: nothing may follow the first line"},
         {"5 4 7\n", 2, nullptr},
         {"6 4 7\n", 2,
          "line 1: a test of group 2 has at most 30 vertices, not (a + 1)(b + 1) = 35"},

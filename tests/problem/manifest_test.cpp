@@ -40,6 +40,8 @@ TEST(Manifest, namesTheLineOfAMistake) {
         {"seed 1\n002 1 2 2 13 why\n", "line 2: tests must be numbered 1, 2, … in order"},
         {"seed 1\n001 1 2 2\n", "line 2: expected \"number group a b K why\""},
         {"seed 1\n001 1 5..2 2 13 why\n",
+         "line 2: the range 5..2 runs backwards: write it low..high"},
+        {"seed 1\n001 1 2 2 x..y why\n",
          "line 2: a group and values that are integers, lo..hi or (K) divisor"},
         {"seed 1\n001 1 divisor 2 13 why\n",
          "line 2: a group and values that are integers, lo..hi or (K) divisor"},

@@ -112,6 +112,8 @@ TEST(CyclesProgram, reportsFilesItCannotUse) {
     EXPECT_TRUE(fs::is_directory(unwritable / "cycles.out"));
 }
 
+// SIGXFSZ is at its default, as under a shell's `ulimit -f`: the program must not
+// let it end the program part way through the answer.
 TEST(CyclesProgram, keepsTheOldAnswerWhenTheNewOneCannotBeWritten) {
     const fs::path folder = makeScratchFolder("cycles_file_size_limit");
     writeFile(folder / "cycles.in", "100 8 0");
@@ -153,21 +155,28 @@ TEST(CyclesProgram, writesInPlaceWhenTheFolderRefusesNewFiles) {
     fs::permissions(program, everyoneReads);
     struct Case {
         const char* name;
+        const char* input;
         bool outputExists;
+        long long fileSizeBytes;
         int exitStatus;
         const char* standardError;
         const char* output;  // nullptr: no cycles.out afterwards
     };
     const Case cases[] = {
-        {"writable answer file", true, 0, "", "213\n"},
-        {"no answer file", false, 1, "cycles: cannot write cycles.out: Permission denied\n",
-         nullptr},
+        {"writable answer file", "3 3 1000", true, -1, 0, "", "213\n"},
+        {"no answer file", "3 3 1000", false, -1, 1,
+         "cycles: cannot write cycles.out: Permission denied\n", nullptr},
+        // The file cannot be removed either: it is emptied, so no part of the 193
+        // bytes remains.
+        {"an answer past the file-size limit", "100 8 0", true, 100, 1,
+         "cycles: cannot write cycles.out: File too large\n", ""},
     };
+    int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path folder = root / (c.outputExists ? "with_output" : "without_output");
+        const fs::path folder = root / std::to_string(index++);
         fs::create_directory(folder);
-        writeFile(folder / "cycles.in", "3 3 1000");
+        writeFile(folder / "cycles.in", c.input);
         fs::permissions(folder / "cycles.in", everyoneReads);
         if (c.outputExists) {
             writeFile(folder / "cycles.out", "old answer\n");
@@ -176,6 +185,7 @@ TEST(CyclesProgram, writesInPlaceWhenTheFolderRefusesNewFiles) {
         fs::permissions(folder, everyoneReads);  // no one but root may add a file
         RunOptions options;
         options.unprivileged = true;
+        options.limits.fileSizeBytes = c.fileSizeBytes;
         const ProgramRun run = runProgram(program.string(), folder, options);
         EXPECT_EQ(run.exitStatus, c.exitStatus);
         EXPECT_EQ(run.standardError, c.standardError);

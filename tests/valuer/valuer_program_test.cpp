@@ -52,6 +52,7 @@ TEST(ValuerProgram, failsTheCheckWhenTheScoreCannotBeWritten) {
     const Case cases[] = {
         {"disk full", OutputTarget::DiskFull, "No space left on device"},
         {"standard output closed", OutputTarget::Closed, "Bad file descriptor"},
+        {"the reader has gone", OutputTarget::BrokenPipe, "Broken pipe"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,6 +66,53 @@ TEST(ValuerProgram, failsTheCheckWhenTheScoreCannotBeWritten) {
                   std::string("! cannot write the score to standard output: ") + c.reason + "\n");
         EXPECT_TRUE(fs::is_empty(folder)) << "the valuer touched a file";
     }
+}
+
+// Under AddressSanitizer the shadow memory alone is far beyond any such limit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSpaceLimitsWork = false;
+#else
+constexpr bool addressSpaceLimitsWork = true;
+#endif
+
+// From the smallest address space in which the valuer starts at all up to one
+// that holds every verdict, a valid stream is scored right or the check fails;
+// running out of memory never passes for a damaged stream scored 0.
+TEST(ValuerProgram, failsTheCheckWhenMemoryRunsOut) {
+    if (!addressSpaceLimitsWork) GTEST_SKIP() << "address space limits do not work under ASan";
+    const fs::path folder = makeScratchFolder("valuer_memory_limit");
+    auto runWithin = [&](unsigned long long bytes, const std::string& stream) {
+        RunOptions options;
+        options.standardInput = stream;
+        options.limits.memoryBytes = bytes;
+        return runProgram(VALUER_PROGRAM, folder, options);
+    };
+    // Below the smallest limit the dynamic loader itself gives up, with status 127.
+    unsigned long long tooSmall = 1 << 20;
+    unsigned long long enough = 64 << 20;
+    ASSERT_NE(runWithin(enough, "").exitStatus, 127);
+    while (enough - tooSmall > (64 << 10)) {
+        const unsigned long long middle = (tooSmall + enough) / 2;
+        (runWithin(middle, "").exitStatus == 127 ? tooSmall : enough) = middle;
+    }
+    const std::string stream = verdicts(1'000'000);  // 125 KB of verdicts, kept as bits
+    const std::string outOfMemory = "! not enough memory to score the submission\n";
+    std::vector<int> statuses;
+    for (unsigned long long bytes = enough; bytes <= enough + (4 << 20); bytes += 256 << 10) {
+        SCOPED_TRACE(std::to_string(bytes) + " bytes of address space");
+        const ProgramRun run = runWithin(bytes, stream);
+        statuses.push_back(run.exitStatus);
+        if (run.exitStatus == 0) {
+            EXPECT_EQ(run.standardOutput, "100");
+            EXPECT_EQ(run.standardError, "");
+        } else {
+            EXPECT_EQ(run.exitStatus, 43);
+            EXPECT_EQ(run.standardOutput, "");
+            EXPECT_EQ(run.standardError, outOfMemory);
+        }
+    }
+    EXPECT_EQ(statuses.front(), 43) << "the smallest limit held every verdict";
+    EXPECT_EQ(statuses.back(), 0) << "no limit held every verdict";
 }
 
 }  // namespace
