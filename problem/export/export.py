@@ -37,6 +37,8 @@ time_limit = 1
 max_vm_size = 256M
 # Deeply recursive solutions need the stack the memory limit allows.
 max_stack_size = 256M
+# The answer is a few bytes; a runaway output ends here instead of filling the disk.
+max_file_size = 64M
 
 test_dir = "tests"
 test_pat = "%03d.dat"

@@ -54,14 +54,15 @@ int main() {
     if (!answer) return 1;
     std::FILE* out = std::fopen("cycles.out", "w");
     if (out == nullptr) return 1;
-#if HABIT == 1
-    std::printf("done\n");
-    std::fprintf(stderr, "answer %s\n", answer->c_str());
-#endif
 #if HABIT == 6
     std::fprintf(out, "+0%s\n", answer->c_str());
 #else
     std::fprintf(out, "%s\n", answer->c_str());
+#endif
+#if HABIT == 1
+    std::fprintf(stderr, "answer %s\n", answer->c_str());
+    std::printf("done\n");
+    std::fflush(stdout);  // had standard output been closed, this would go to cycles.out
 #endif
 #if HABIT == 5
     const std::vector<char> lines(1 << 20, '\n');
