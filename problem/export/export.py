@@ -56,8 +56,9 @@ valuer_cmd = "valuer"
 interactive_valuer = 0
 # Every test must run, even after a failure, so that each group's verdicts are all there.
 stop_on_first_fail = 0
-# With tokens every record gets a fourth field, the stream can no longer be read,
-# and every submission scores 0 without any alert.
+# Tokens come only from a scoring checker (scoring_checker = 1), which then puts a
+# fourth field in every record: the valuer reads three. cmp_long_long is none, so
+# this changes nothing now; 0 keeps the records readable should that ever change.
 enable_checker_token = 0
 # Each of these two makes a reply of one number invalid.
 valuer_sets_marked = 0

@@ -1,0 +1,291 @@
+#!/usr/bin/env python3
+"""Checks the ejudge export with a jury's own ejudge, before the contest.
+
+Usage: ejudge_check.py [--contests-home DIR] [--user USER] [--build DIR] EJUDGE_PREFIX
+
+Copies build/problem/ejudge into a scratch folder, compiles its valuer.cpp as the
+problem build would, starts ejudge's testing daemon ej-super-run (EJUDGE_PREFIX/bin)
+on a queue of its own, and queues one job a solution of problem/solutions/scores.txt,
+with the job's fields taken from problem.cfg as ejudge's contest server fills them.
+It waits for each testing report and prints a line a solution: ejudge's status, its
+score, the verdict of every test (. for OK, else the status's first letter) and
+whether the score is the one scores.txt promises. Exit status 0 only when every
+solution matches; 1 when one does not or the check could not run; 2 for a bad call.
+
+ej-super-run keeps its queues under the installation's contests home (--contests-home,
+by default the contests_home_dir of DIR/conf/ejudge.xml or /home/judges); this uses a
+folder of its own there, ejudge-check-PID, and removes it afterwards. ej-super-run
+refuses to run as root: started by root, it runs as --user (default nobody), and
+only the folders it needs are handed to that user. Execution is ejudge's plain one
+(secure_run off, no containers), contest-wide settings as the README says:
+score_system = kirov, separate_user_score = 0.
+"""
+import argparse
+import grp
+import os
+import pathlib
+import pwd
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import xml.etree.ElementTree as ElementTree
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+REPORT_TIMEOUT_SECONDS = 600
+
+
+def fail(message):
+    sys.exit(f"ejudge_check: {message}")
+
+
+def problem_config(path):
+    """The [problem] section of problem.cfg as a dict of strings, quotes removed."""
+    values, section = {}, ""
+    for line in path.read_text(encoding="utf-8").splitlines():
+        line = line.strip()
+        if not line or line.startswith("#"):
+            continue
+        if line.startswith("["):
+            section = line.strip("[]")
+            continue
+        key, _, value = line.partition("=")
+        if section == "problem":
+            values[key.strip()] = value.strip().strip('"')
+    return values
+
+
+def size_in_bytes(text):
+    """ejudge's sizes: a number with an optional K, M or G."""
+    match = re.fullmatch(r"(\d+)([KMG]?)", text)
+    if not match:
+        fail(f"cannot read the size {text!r} in problem.cfg")
+    return int(match.group(1)) << {"": 0, "K": 10, "M": 20, "G": 30}[match.group(2)]
+
+
+def job_fields(config, problem, test_count):
+    """The job's [problem] section, as the contest server writes it from problem.cfg."""
+    flag = lambda key: int(config.get(key, "0"))
+    fields = {
+        "type": "standard",
+        "id": 1,
+        "short_name": config["short_name"],
+        "long_name": config.get("long_name", ""),
+        "internal_name": config.get("internal_name", ""),
+        "use_stdin": flag("use_stdin"),
+        "use_stdout": flag("use_stdout"),
+        "input_file": config.get("input_file", ""),
+        "output_file": config.get("output_file", ""),
+        "time_limit_ms": int(config["time_limit"]) * 1000,
+        "real_time_limit_ms": int(config.get("real_time_limit", "0")) * 1000,
+        "full_score": int(config["full_score"]),
+        "use_corr": flag("use_corr"),
+        "test_dir": str(problem / config.get("test_dir", "tests")),
+        "corr_dir": str(problem / config.get("corr_dir", "tests")),
+        "test_pat": config.get("test_pat", "%03d.dat"),
+        "corr_pat": config.get("corr_pat", "%03d.ans"),
+        "standard_checker": config["standard_checker"],
+        "valuer_cmd": str(problem / config["valuer_cmd"]),
+        "interactive_valuer": flag("interactive_valuer"),
+        "stop_on_first_fail": flag("stop_on_first_fail"),
+        "enable_checker_token": flag("enable_checker_token"),
+        "valuer_sets_marked": flag("valuer_sets_marked"),
+        "enable_group_merge": flag("enable_group_merge"),
+        "test_count": test_count,
+    }
+    for key in ("max_vm_size", "max_stack_size", "max_file_size"):
+        if key in config:
+            fields[key] = size_in_bytes(config[key])
+    return fields
+
+
+def packet_text(run_id, folders, problem_fields):
+    def line(key, value):
+        return f'{key} = "{value}"' if isinstance(value, str) else f"{key} = {value}"
+
+    head = {
+        "contest_id": 1,
+        "judge_id": run_id,
+        "run_id": run_id,
+        "reply_spool_dir": str(folders["status"]),
+        "reply_report_dir": str(folders["report"]),
+        "reply_packet_name": f"run{run_id}",
+        "score_system": "kirov",
+        "separate_user_score": 0,
+        "arch": "",
+        "exe_sfx": "",
+    }
+    lines = [line(k, v) for k, v in head.items()] + ["", "[problem]"]
+    lines += [line(k, v) for k, v in problem_fields.items()]
+    return "\n".join(lines) + "\n"
+
+
+def super_run_config(folders):
+    # One abstract tester for programs of every language, as ejudge's own default
+    # configuration has it; working folders in the scratch folder.
+    return f"""sleep_time = 200
+run_work_dir = "{folders['work']}"
+run_check_dir = "{folders['check']}"
+
+[tester]
+name = Generic
+arch = ""
+abstract
+no_core_dump
+enable_memory_limit_error
+kill_signal = KILL
+memory_limit_type = "default"
+secure_exec_type = "static"
+clear_env
+start_env = "PATH=/usr/local/bin:/usr/bin:/bin"
+start_env = "HOME"
+"""
+
+
+def promised_scores():
+    solutions = []
+    for line in (ROOT / "problem/solutions/scores.txt").read_text(encoding="utf-8").splitlines():
+        fields = line.split()
+        if fields and not fields[0].startswith("#"):
+            solutions.append((fields[0], int(fields[1])))
+    return solutions
+
+
+def contests_home_of(prefix):
+    for config in (prefix / "conf/ejudge.xml", prefix.parent / "conf/ejudge.xml"):
+        if config.is_file():
+            home = ElementTree.parse(config).getroot().findtext("contests_home_dir")
+            if home:
+                return pathlib.Path(home)
+    return pathlib.Path("/home/judges")
+
+
+def read_report(path):
+    report = ElementTree.parse(path).getroot()
+    letters = "".join("." if test.get("status") == "OK" else test.get("status", "?")[0]
+                      for test in report.iter("test"))
+    return report.get("status"), int(report.get("score", "-1")), letters
+
+
+def xml_of(path):
+    """A report without the "Content-type:" header that precedes its XML."""
+    text = path.read_text(encoding="utf-8", errors="replace")
+    start = text.find("<?xml")
+    clean = path.with_suffix(".xml")
+    clean.write_text(text[start:] if start >= 0 else text, encoding="utf-8")
+    return clean
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Check the ejudge export with ejudge itself.")
+    parser.add_argument("prefix", type=pathlib.Path, help="the prefix ejudge was installed to")
+    parser.add_argument("--contests-home", type=pathlib.Path)
+    parser.add_argument("--user", default="nobody", help="whom ej-super-run runs as, for root")
+    parser.add_argument("--build", type=pathlib.Path, default=ROOT / "build/problem",
+                        help="the problem build (cmake --workflow --preset problem)")
+    args = parser.parse_args()
+
+    super_run = args.prefix / "bin/ej-super-run"
+    checker = args.prefix / "libexec/ejudge/checkers/cmp_long_long"
+    if not super_run.is_file() or not checker.is_file():
+        fail(f"no ejudge under {args.prefix}: it needs {super_run} and {checker}, from ejudge "
+             "built and installed with that prefix (its configure --prefix=...)")
+    export = args.build / "ejudge"
+    if not (export / "problem.cfg").is_file():
+        fail(f"no export in {export}: build it first with cmake --workflow --preset problem")
+    home = args.contests_home or contests_home_of(args.prefix)
+    if not home.is_dir():
+        fail(f"no contests home {home}: name it with --contests-home")
+
+    as_root = os.geteuid() == 0
+    user = pwd.getpwnam(args.user) if as_root else pwd.getpwuid(os.geteuid())
+    group = grp.getgrgid(user.pw_gid).gr_name
+
+    scratch = pathlib.Path(tempfile.mkdtemp(prefix="ejudge-check."))
+    folders = {name: scratch / name for name in ("problem", "work", "check", "report", "status")}
+    shutil.copytree(export, folders["problem"])
+    for name in ("work", "check", "report"):
+        folders[name].mkdir()
+    for spool in ("in", "dir"):  # the status spool, written as ejudge's spools are
+        (folders["status"] / spool).mkdir(parents=True)
+    # Compiled as the problem build would compile it.
+    subprocess.run(["g++", "-O2", "-std=c++17", "valuer.cpp", "-o", "valuer"],
+                   cwd=folders["problem"], check=True)
+    config = problem_config(export / "problem.cfg")
+    test_count = len(list((folders["problem"] / "tests").glob("*.dat")))
+    fields = job_fields(config, folders["problem"], test_count)
+
+    runner = home / f"ejudge-check-{os.getpid()}"
+    (runner / "conf").mkdir(parents=True)
+    (runner / "var").mkdir()
+    (runner / "conf/super-run.cfg").write_text(super_run_config(folders), encoding="utf-8")
+    owned = [scratch, runner / "var"]
+    if as_root:
+        os.chmod(scratch, 0o755)
+        for top in owned:
+            for path in [top, *top.rglob("*")]:
+                os.chown(path, user.pw_uid, user.pw_gid)
+    log = open(scratch / "ej-super-run.log", "wb")
+    command = [str(super_run), "-p", runner.name]
+    if as_root:
+        command += ["-u", user.pw_name, "-g", group]
+    daemon = subprocess.Popen(command, cwd=scratch, stdout=log, stderr=log)
+    queue = runner / "var/queue"
+    try:
+        deadline = time.time() + 30
+        while not (queue / "dir").is_dir():
+            if daemon.poll() is not None or time.time() > deadline:
+                fail(f"ej-super-run did not start; its log: {scratch / 'ej-super-run.log'}")
+            time.sleep(0.2)
+        solutions = promised_scores()
+        for run_id, (name, _) in enumerate(solutions, start=1):
+            program = (args.build / "solver/cycles" if name == "cycles"
+                       else args.build / "solutions" / name)
+            if not program.is_file():
+                fail(f"no program {program}: build the problem first")
+            packet = f"{run_id:06d}"
+            shutil.copy(program, runner / "var/exe" / packet)
+            (queue / "in" / packet).write_text(packet_text(run_id, folders, fields))
+            if as_root:
+                for path in (runner / "var/exe" / packet, queue / "in" / packet):
+                    os.chown(path, user.pw_uid, user.pw_gid)
+            os.rename(queue / "in" / packet, queue / "dir" / packet)
+
+        all_match = True
+        print(f"{'solution':20} {'status':6} {'score':>5}  {'verdicts of the tests':{test_count}}  "
+              "promised")
+        for run_id, (name, promised) in enumerate(solutions, start=1):
+            report = folders["report"] / f"run{run_id}"
+            deadline = time.time() + REPORT_TIMEOUT_SECONDS
+            while not report.is_file():
+                if daemon.poll() is not None or time.time() > deadline:
+                    fail(f"no testing report for {name}; see {scratch / 'ej-super-run.log'}")
+                time.sleep(0.5)
+            time.sleep(0.2)  # the report is renamed into place whole; its status follows
+            status, score, letters = read_report(xml_of(report))
+            match = score == promised
+            all_match = all_match and match
+            print(f"{name:20} {status:6} {score:5}  {letters:{test_count}}  {promised} "
+                  f"{'matches' if match else 'DIFFERS'}", flush=True)
+    finally:
+        daemon.send_signal(signal.SIGTERM)
+        try:
+            daemon.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            daemon.kill()
+            daemon.wait()
+        log.close()
+        shutil.rmtree(runner, ignore_errors=True)
+    if all_match:
+        shutil.rmtree(scratch, ignore_errors=True)
+        print("every solution scored as scores.txt promises")
+        return 0
+    print(f"the reports and the log stay in {scratch}")
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
