@@ -158,8 +158,7 @@ void waitForProgram(pid_t program, double wallSeconds, Report& report) {
     sigaddset(&childEnded, SIGCHLD);
     int failurePipe[2];
     if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0 ||
-        sigprocmask(SIG_BLOCK, &childEnded, nullptr) != 0 ||
-        pipe2(failurePipe, O_CLOEXEC) != 0) {
+        sigprocmask(SIG_BLOCK, &childEnded, nullptr) != 0 || pipe2(failurePipe, O_CLOEXEC) != 0) {
         _exit(1);
     }
     const pid_t program = fork();
@@ -192,9 +191,9 @@ ChildOutcome runChild(const ChildCommand& command) {
     // Everything the children need is prepared before the fork, paths made
     // absolute, since the program starts in another folder.
     ChildCommand absolute = command;
-    for (std::filesystem::path* path : {&absolute.program, &absolute.folder,
-                                        &absolute.standardInput, &absolute.standardOutput,
-                                        &absolute.standardError}) {
+    for (std::filesystem::path* path :
+         {&absolute.program, &absolute.folder, &absolute.standardInput, &absolute.standardOutput,
+          &absolute.standardError}) {
         if (!path->empty()) *path = std::filesystem::absolute(*path);
     }
     std::vector<std::string> words{command.program.string()};

@@ -43,8 +43,8 @@ int judge(const fs::path& solution, const fs::path& testFolder) {
         std::printf("%s %s %6.3f s %7.1f MB\n", tests[i].name.c_str(), statusName(record.status),
                     record.cpuSeconds, static_cast<double>(record.peakMemoryBytes) / 1e6);
     }
-    const ValuerReply reply = runValuer(VALUER_PROGRAM, verdictStream(records), work / "valuer",
-                                        fullScore);
+    const ValuerReply reply =
+        runValuer(VALUER_PROGRAM, verdictStream(records), work / "valuer", fullScore);
     fs::remove_all(work);
     if (reply.checkFailed) {
         std::printf("check failed: %s\n", reply.reason.c_str());

@@ -94,7 +94,8 @@ std::optional<std::string> InputReader::endWord() {
                                    " to " + std::to_string(field.high) + ", not " + word;
     const char first = wordStart[0];
     if (first == '+') return name + " must not have a plus sign";
-    const bool decimal = !nonDigitAfterFirst && (isDigit(first) || (first == '-' && wordLength > 1));
+    const bool decimal =
+        !nonDigitAfterFirst && (isDigit(first) || (first == '-' && wordLength > 1));
     if (!decimal) return name + " must be a decimal integer, not \"" + word + "\"";
     if (first == '-') return outOfRange;
     if (wordLength > 1 && first == '0') return name + " must not have a leading zero";

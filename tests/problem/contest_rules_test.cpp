@@ -77,7 +77,9 @@ TEST(ContestRules, checksTheOutputAsTheIntegerCheckerDoes) {
         {"+13\n", Accepted},
         {"013\n", Accepted},
         {"+000000000000000000000000000013\n", Accepted},
-        {"\xEF\xBB\xBF" "13\n", Accepted},
+        {"\xEF\xBB\xBF"
+         "13\n",
+         Accepted},
         {"14\n", WrongAnswer},
         {"-13\n", WrongAnswer},
         {"9223372036854775807\n", WrongAnswer},
@@ -93,9 +95,13 @@ TEST(ContestRules, checksTheOutputAsTheIntegerCheckerDoes) {
         {"+-13\n", PresentationError},
         {"-\n", PresentationError},
         {"13\x01\n", PresentationError},
-        {"\x01" "13\n", PresentationError},
+        {"\x01"
+         "13\n",
+         PresentationError},
         {"13\n\x7f", PresentationError},
-        {"\xEF\xBB" "13\n", PresentationError},
+        {"\xEF\xBB"
+         "13\n",
+         PresentationError},
         {"9223372036854775808\n", PresentationError},
         {"-9223372036854775809\n", PresentationError},
         {"99999999999999999999999\n", PresentationError},

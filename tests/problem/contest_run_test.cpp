@@ -83,7 +83,8 @@ ContestRunOutput runContest(const fs::path& solution, const std::string& name,
     output.peakMemoryBytes = run.peakMemoryBytes;
     std::istringstream lines(readFile(folder / "stdout"));
     for (std::string line; std::getline(lines, line);) {
-        if (line.size() > 6 && line[3] == ' ' && std::isdigit(static_cast<unsigned char>(line[0]))) {
+        if (line.size() > 6 && line[3] == ' ' &&
+            std::isdigit(static_cast<unsigned char>(line[0]))) {
             output.statuses.push_back(line.substr(4, 2));
         }
         output.lastLine = line;
@@ -93,12 +94,11 @@ ContestRunOutput runContest(const fs::path& solution, const std::string& name,
 
 // The stream the valuer got, from the statuses contest_run printed.
 std::string streamOf(const ContestRunOutput& output) {
-    const std::map<std::string, TestStatus> statuses = {
-        {"OK", TestStatus::Ok},
-        {"RT", TestStatus::RunTimeError},
-        {"TL", TestStatus::TimeLimit},
-        {"PE", TestStatus::PresentationError},
-        {"WA", TestStatus::WrongAnswer}};
+    const std::map<std::string, TestStatus> statuses = {{"OK", TestStatus::Ok},
+                                                        {"RT", TestStatus::RunTimeError},
+                                                        {"TL", TestStatus::TimeLimit},
+                                                        {"PE", TestStatus::PresentationError},
+                                                        {"WA", TestStatus::WrongAnswer}};
     std::vector<TestRecord> records;
     for (const std::string& status : output.statuses) {
         const TestStatus value = statuses.at(status);
@@ -144,9 +144,8 @@ TEST(ContestRun, everySolutionGetsTheScoreItMust) {
         EXPECT_EQ(output.exitStatus, 0);
         ASSERT_EQ(output.statuses.size(), std::size_t{testCount});
         EXPECT_EQ(output.lastLine, scoreLine(solution.score)) << letters;
-        const ValuerReply deliverable =
-            runValuer(VALUER_PROGRAM, streamOf(output), workFolder(solution.name + "_valuer"),
-                      fullScore);
+        const ValuerReply deliverable = runValuer(VALUER_PROGRAM, streamOf(output),
+                                                  workFolder(solution.name + "_valuer"), fullScore);
         EXPECT_FALSE(deliverable.checkFailed) << deliverable.reason;
         EXPECT_EQ(deliverable.score, solution.score) << "the deliverable valuer disagrees";
         if (solution.score < fullScore) {
@@ -160,7 +159,8 @@ TEST(ContestRun, everySolutionGetsTheScoreItMust) {
 TEST(ContestRun, scoresTheGroupsOnlyWhenExactly42TestsAreInstalled) {
     const ContestRunOutput fortyOne =
         runContest(CYCLES_PROGRAM, "forty_one", testFolderOf("forty_one", testsOneTo(41)));
-    EXPECT_EQ(fortyOne.lastLine, scoreLine(40)) << "without test 42 the last group is never complete";
+    EXPECT_EQ(fortyOne.lastLine, scoreLine(40))
+        << "without test 42 the last group is never complete";
     std::vector<int> numbers = testsOneTo(42);
     numbers.push_back(42);
     const ContestRunOutput fortyThree =
@@ -176,7 +176,8 @@ std::vector<int> processesRunning(const fs::path& program) {
     for (const auto& entry : fs::directory_iterator("/proc", error)) {
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        if (fs::read_symlink(entry.path() / "exe", error) == program) pids.push_back(std::stoi(name));
+        if (fs::read_symlink(entry.path() / "exe", error) == program)
+            pids.push_back(std::stoi(name));
     }
     return pids;
 }

@@ -43,10 +43,12 @@ TEST(GeneratorProgram, refusesABrokenRuleBeforeCountingAnything) {
         const char* message;
     };
     const Case cases[] = {
-        {"003 2 10 5 7 why", "test 003: a test of group 2 has at most 30 vertices, and its "
-                             "smallest grid has 66"},
-        {"014 2 5..14 5..8 7 why", "test 014: a test of group 2 has at most 30 vertices, and "
-                                   "its smallest grid has 36"},
+        {"003 2 10 5 7 why",
+         "test 003: a test of group 2 has at most 30 vertices, and its "
+         "smallest grid has 66"},
+        {"014 2 5..14 5..8 7 why",
+         "test 014: a test of group 2 has at most 30 vertices, and "
+         "its smallest grid has 36"},
         {"003 3 0 0 7 why", "test 003: the valuer puts it in group 2, not 3"},
         {"016 3 100 9 7 why", "test 016: b must lie in 0 … 8"},
         {"016 3 0..101 8 7 why", "test 016: a must lie in 0 … 100"},
@@ -58,16 +60,17 @@ TEST(GeneratorProgram, refusesABrokenRuleBeforeCountingAnything) {
         const Damaged damaged = manifestWith(c.line);
         const ProgramRun run = runGenerator(folder, damaged.manifest);
         EXPECT_EQ(run.exitStatus, 1);
-        EXPECT_EQ(run.standardError, "generator: tests.manifest:" +
-                                         std::to_string(damaged.lineNumber) + ": " + c.message +
-                                         "\n");
+        EXPECT_EQ(run.standardError,
+                  "generator: tests.manifest:" + std::to_string(damaged.lineNumber) + ": " +
+                      c.message + "\n");
         EXPECT_FALSE(fs::exists(folder / "out"));
     }
 }
 
 TEST(GeneratorProgram, namesAReversedRange) {
-    const ProgramRun run = runGenerator(makeScratchFolder("generator_reversed"),
-                                        manifestWith("014 2 14..1 1..8 1..2147483647 why").manifest);
+    const ProgramRun run =
+        runGenerator(makeScratchFolder("generator_reversed"),
+                     manifestWith("014 2 14..1 1..8 1..2147483647 why").manifest);
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_NE(run.standardError.find("the range 14..1 runs backwards"), std::string::npos)
         << run.standardError;

@@ -44,7 +44,8 @@ TEST(ValidatorProgram, judgesAHugeInputInLittleMemory) {
         options.standardInput = c.input;
         options.arguments = {"3"};
         options.limits.memoryBytes = memoryLimit;
-        const ProgramRun run = runProgram(VALIDATOR_PROGRAM, makeScratchFolder("validator"), options);
+        const ProgramRun run =
+            runProgram(VALIDATOR_PROGRAM, makeScratchFolder("validator"), options);
         EXPECT_EQ(run.exitStatus, 1);
         EXPECT_EQ(run.standardError, c.message);
     }
