@@ -111,7 +111,7 @@ std::string scoreLine(int score) { return "score: " + std::to_string(score); }
 
 // A folder holding tests `numbers` of the generated ones, renumbered from 001.
 fs::path testFolderOf(const std::string& name, const std::vector<int>& numbers) {
-    const fs::path folder = workFolder(name + "_tests");
+    fs::path folder = workFolder(name + "_tests");
     fs::remove_all(folder);
     fs::create_directories(folder);
     int copied = 0;

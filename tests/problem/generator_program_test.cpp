@@ -23,7 +23,8 @@ Damaged manifestWith(const std::string& testLine) {
     std::string manifest = readFile(MANIFEST_FILE);
     const std::size_t start = manifest.find("\n" + testLine.substr(0, 4)) + 1;
     const std::size_t end = manifest.find('\n', start);
-    const auto linesBefore = std::count(manifest.begin(), manifest.begin() + start, '\n');
+    const auto linesBefore =
+        std::count(manifest.begin(), manifest.begin() + static_cast<std::ptrdiff_t>(start), '\n');
     return {manifest.replace(start, end - start, testLine), static_cast<int>(linesBefore) + 1};
 }
 
