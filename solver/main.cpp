@@ -1,6 +1,8 @@
 // cycles: reads a, b and K from "cycles.in" and writes the number of simple cycles
 // of the (a + 1) × (b + 1) grid, reduced modulo K, to "cycles.out". Any failure is
 // one line on standard error and exit status 1, and leaves "cycles.out" untouched.
+// Built with STANDARD_STREAMS defined, for contest systems that judge by them, it
+// reads standard input and writes standard output instead.
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -13,6 +15,27 @@
 #include "solver/output_file.h"
 
 namespace {
+
+#ifdef STANDARD_STREAMS
+const std::string inputName = "standard input";
+const std::string outputName = "standard output";
+
+std::FILE* openInput() { return stdin; }
+
+// The errno of the write or flush that failed, or 0.
+int writeAnswer(const std::string& text) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (written && std::fflush(stdout) == 0) return 0;
+    return errno != 0 ? errno : EIO;
+}
+#else
+const std::string inputName = "cycles.in";
+const std::string outputName = "cycles.out";
+
+std::FILE* openInput() { return std::fopen("cycles.in", "r"); }
+
+int writeAnswer(const std::string& text) { return replaceFile("cycles.out", text); }
+#endif
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "cycles: %s\n", message.c_str());
@@ -34,18 +57,19 @@ std::string envelopeText(const CyclesInput& input) {
 }  // namespace
 
 int run() {
-    std::FILE* in = std::fopen("cycles.in", "r");
-    if (in == nullptr) return fail(std::string("cannot open cycles.in: ") + std::strerror(errno));
+    std::FILE* in = openInput();
+    if (in == nullptr) return fail("cannot open " + inputName + ": " + std::strerror(errno));
+    errno = 0;
     const InputParse parse = parseCyclesInput([in] { return std::getc(in); });
     const bool readFailed = std::ferror(in) != 0;
     const int readErrno = errno;
-    std::fclose(in);
-    if (readFailed) return fail(std::string("cannot read cycles.in: ") + std::strerror(readErrno));
+    if (in != stdin) std::fclose(in);
+    if (readFailed) return fail("cannot read " + inputName + ": " + std::strerror(readErrno));
     switch (parse.problem) {
         case InputProblem::TooFewIntegers:
-            return fail("cycles.in must start with three integers a, b and K");
+            return fail(inputName + " must start with three integers a, b and K");
         case InputProblem::OutOfRange:
-            return fail("a number in cycles.in does not fit in 32 bits");
+            return fail("a number in " + inputName + " does not fit in 32 bits");
         case InputProblem::None:
             break;
     }
@@ -63,8 +87,8 @@ int run() {
                     " is beyond the grids this program counts (" + envelopeText(parse.input) + ")");
     }
 
-    if (const int error = replaceFile("cycles.out", *answer + "\n"); error != 0)
-        return fail(std::string("cannot write cycles.out: ") + std::strerror(error));
+    if (const int error = writeAnswer(*answer + "\n"); error != 0)
+        return fail("cannot write " + outputName + ": " + std::strerror(error));
     return 0;
 }
 

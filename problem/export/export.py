@@ -1,20 +1,31 @@
 #!/usr/bin/env python3
-"""Checks the generated tests and writes the problem for two contest systems.
+"""Checks the generated tests and writes the problem for three contest systems.
 
-Usage: export.py MANIFEST TESTS VALIDATOR SINGLE_FILES OUT
+Usage: export.py --facts FACTS --tests TESTS --validator VALIDATOR --single SINGLE
+                 --statement STATEMENT --scores SCORES --license L --rights-owner R OUT
 
-Every test TESTS/NNN.dat is first given to VALIDATOR with its group from MANIFEST;
-one rejection stops the export. Then OUT/ejudge (problem.cfg, tests/NNN.dat and
-.ans, cycles.cpp and valuer.cpp from SINGLE_FILES) and OUT/cms (task.yaml, gen/GEN,
-input/inputI.txt, output/outputI.txt) are written anew, the same bytes every time.
+FACTS is what problem_facts prints: the limits and the valuer's test groups, the
+first group's tests being the examples. Every test TESTS/NNN.dat is first given to
+VALIDATOR with its group; one rejection stops the export. Then OUT/statement (the
+statement as PDF and HTML), OUT/ejudge (problem.cfg, statement.xml, tests/NNN.dat
+and .ans, cycles.cpp and valuer.cpp from SINGLE), OUT/cms (a contest folder with
+contest.yaml around the task folder cycles/) and OUT/kattis (the Kattis-format
+package cycles/, and cycles.zip of it, as DOMjudge imports it) are written anew, the
+same bytes every time. SCORES is problem/solutions/scores.txt; its third column
+puts each solution in the Kattis package's submissions. L and R are the Kattis
+package's licence and rights owner.
 """
-import pathlib
+import argparse
+import json
 import shutil
 import subprocess
 import sys
+import uuid
+import zipfile
+from pathlib import Path
+from xml.sax.saxutils import escape
 
-GROUP_POINTS = {1: 0, 2: 40, 3: 60}
-TEST_COUNT = 42
+import statement as statements
 
 PROBLEM_CFG = """\
 # The grid-cycles problem for ejudge, written by problem/export/export.py.
@@ -24,8 +35,10 @@ PROBLEM_CFG = """\
 #   separate_user_score = 0   with it, a reply of one number is invalid
 [problem]
 short_name = "cycles"
-long_name = "Simple cycles of a grid"
+long_name = "{title}"
 internal_name = "cycles"
+# The statement, with both examples.
+xml_file = "statement.xml"
 
 # Files, not the standard streams.
 use_stdin = 0
@@ -33,12 +46,12 @@ use_stdout = 0
 input_file = "cycles.in"
 output_file = "cycles.out"
 
-time_limit = 1
-max_vm_size = 256M
+time_limit = {timeLimitSeconds}
+max_vm_size = {memoryLimitMiB}M
 # Deeply recursive solutions need the stack the memory limit allows.
-max_stack_size = 256M
+max_stack_size = {memoryLimitMiB}M
 # The answer is a few bytes; a runaway output ends here instead of filling the disk.
-max_file_size = 64M
+max_file_size = {fileSizeLimitMiB}M
 
 test_dir = "tests"
 test_pat = "%03d.dat"
@@ -48,8 +61,8 @@ corr_pat = "%03d.ans"
 # The answer is one integer of at most 10 digits.
 standard_checker = "cmp_long_long"
 
-# Scoring: the valuer reads the verdicts of all 42 tests and prints the score.
-full_score = 100
+# Scoring: the valuer reads the verdicts of all {testCount} tests and prints the score.
+full_score = {fullScore}
 valuer_cmd = "valuer"
 # standard_valuer stays unset: it would take the place of valuer_cmd.
 # The valuer reads every verdict at once, after testing; it does not talk to ejudge.
@@ -66,36 +79,78 @@ enable_group_merge = 0
 """
 
 TASK_YAML = """\
-# The grid-cycles problem for CMS, written by problem/export/export.py.
+# The grid-cycles task for CMS, written by problem/export/export.py.
 # CMS scores the groups itself (GroupMin); the valuer is not used.
 name: cycles
-title: Simple cycles of a grid
+title: {title}
+primary_language: en
 infile: cycles.in
 outfile: cycles.out
-time_limit: 1.0
-memory_limit: 256
-n_input: {count}
-public_testcases: "0,1"
+time_limit: {timeLimitSeconds}.0
+memory_limit: {memoryLimitMiB}
+n_input: {testCount}
 score_type: GroupMin
-score_type_parameters: {groups}
+score_type_parameters: {groupSizes}
+# The best of each group over all of a contestant's submissions, as olympiads score.
+score_mode: max_subtask
+# Every test shows its group's outcome; of each group only the first test with its
+# lowest score is shown, as IOI rules have it, so that the tests stay unknown.
+public_testcases: all
+feedback_level: oi_restricted
 token_mode: disabled
 """
 
+CONTEST_YAML = """\
+# A contest holding the grid-cycles task, for cmsImportContest, written by
+# problem/export/export.py. Users, times and languages are the jury's to add.
+name: cycles_contest
+description: {title}
+tasks:
+  - cycles
+token_mode: disabled
+users: []
+"""
 
-def manifest_groups(path):
-    groups = []
-    for line in path.read_text(encoding="utf-8").splitlines():
-        fields = line.split()
-        if not fields or fields[0].startswith("#") or fields[0] == "seed":
-            continue
-        groups.append(int(fields[1]))
-    if len(groups) != TEST_COUNT:
-        sys.exit(f"export.py: {path} lists {len(groups)} tests, not {TEST_COUNT}")
-    return groups
+KATTIS_PROBLEM_YAML = """\
+# The grid-cycles problem in the Kattis problem format, written by
+# problem/export/export.py. The time limit, {timeLimitSeconds} s, is in .timelimit.
+type: scoring
+uuid: {uuid}
+license: {license}
+rights_owner: {rights_owner}
+limits:
+  memory: {memoryLimitMiB}
+# Contestants see how each group went, as the groups are the problem's subtasks.
+grading:
+  show_test_data_groups: true
+"""
+
+# Kattis's grading: the examples score nothing and are left out of the verdict;
+# every secret group is all or nothing, and a submission that solves one group is
+# accepted with that group's points.
+KATTIS_ROOT_DATA = "on_reject: continue\nrange: 0 {fullScore}\ngrader_flags: ignore_sample\n"
+KATTIS_SAMPLE_DATA = ("on_reject: continue\nrange: 0 0\naccept_score: 0\n"
+                      "grader_flags: first_error\ninput_validator_flags: \"{group}\"\n")
+KATTIS_SECRET_DATA = ("on_reject: continue\nrange: 0 {fullScore}\n"
+                      "grader_flags: first_error accept_if_any_accepted\n")
+KATTIS_GROUP_DATA = ("on_reject: break\naccept_score: {points}\nrange: 0 {points}\n"
+                     "grader_flags: min\ninput_validator_flags: \"{group}\"\n")
+
+# The problem's identity to Kattis and DOMjudge: fixed, so that a package built again
+# updates the same problem.
+KATTIS_UUID = uuid.uuid5(uuid.NAMESPACE_URL, "https://github.com/grid-cycles/cycles")
+
+KATTIS_VERDICTS = ("accepted", "partially_accepted", "wrong_answer", "run_time_error")
+
+
+def test_groups(facts):
+    """(test number, group number) for every test, from the valuer's groups."""
+    return [(test, index) for index, group in enumerate(facts["groups"], start=1)
+            for test in range(group["firstTest"], group["lastTest"] + 1)]
 
 
 def validate(tests, validator, groups):
-    for number, group in enumerate(groups, start=1):
+    for number, group in groups:
         test = tests / f"{number:03d}.dat"
         with test.open("rb") as data:
             run = subprocess.run([validator, str(group)], stdin=data, capture_output=True)
@@ -109,45 +164,160 @@ def fresh(folder):
     return folder
 
 
-def write_ejudge(out, tests, single_files):
+def write_statement(out, statement, sources):
+    folder = fresh(out / "statement")
+    statements.write_pdf(statement, statements.FILES, sources / "template.tex",
+                         folder / "statement.pdf")
+    statements.write_html(statement, statements.FILES, sources / "statement.css",
+                          folder / "statement.html")
+    return folder
+
+
+def ejudge_xml(statement):
+    sections = statement.sections(statements.FILES)
+    fragment = lambda markdown, *options: statements.html_fragment(markdown, *options).strip()
+    notes = "".join(f"# {name} {{-}}\n{sections[name]}" for name in ("Limits", "Scoring"))
+    notes += f"# About the first example {{-}}\n{sections['Examples']}"
+    examples = "".join(f"    <example>\n      <input>{escape(e.input)}</input>\n"
+                       f"      <output>{escape(e.output)}</output>\n    </example>\n"
+                       for e in statement.examples)
+    element = lambda name, markdown, *options: (
+        f"    <{name}>\n{fragment(markdown, *options)}\n    </{name}>\n")
+    return ('<?xml version="1.0" encoding="utf-8" ?>\n'
+            '<problem id="cycles" type="standard">\n'
+            '  <statement language="en_US">\n'
+            f"    <title>{escape(statement.title)}</title>\n"
+            + element("description", sections[""])
+            + element("input_format", sections["Input"])
+            + element("output_format", sections["Output"])
+            + element("notes", notes, "--shift-heading-level-by=1")
+            + "  </statement>\n  <examples>\n" + examples + "  </examples>\n</problem>\n")
+
+
+def write_ejudge(out, facts, statement, tests, groups, single_files):
     folder = fresh(out / "ejudge")
-    (folder / "problem.cfg").write_text(PROBLEM_CFG, encoding="utf-8")
+    (folder / "problem.cfg").write_text(PROBLEM_CFG.format(**facts), encoding="utf-8")
+    (folder / "statement.xml").write_text(ejudge_xml(statement), encoding="utf-8")
     for name in ("cycles.cpp", "valuer.cpp"):
         shutil.copyfile(single_files / name, folder / name)
     test_folder = fresh(folder / "tests")
-    for number in range(1, TEST_COUNT + 1):
+    for number, _ in groups:
         for suffix in (".dat", ".ans"):
             shutil.copyfile(tests / f"{number:03d}{suffix}", test_folder / f"{number:03d}{suffix}")
 
 
-def write_cms(out, tests, groups):
-    folder = fresh(out / "cms")
-    sizes = [[GROUP_POINTS[group], groups.count(group)] for group in sorted(set(groups))]
-    groups_text = "[" + ", ".join(f"[{points}, {count}]" for points, count in sizes) + "]"
-    (folder / "task.yaml").write_text(
-        TASK_YAML.format(count=TEST_COUNT, groups=groups_text), encoding="utf-8")
+def write_cms(out, facts, statement_pdf, tests, groups):
+    contest = fresh(out / "cms")
+    (contest / "contest.yaml").write_text(CONTEST_YAML.format(title=facts["title"]),
+                                          encoding="utf-8")
+    folder = fresh(contest / "cycles")
+    sizes = ", ".join(f"[{g['points']}, {g['lastTest'] - g['firstTest'] + 1}]"
+                      for g in facts["groups"])
+    (folder / "task.yaml").write_text(TASK_YAML.format(groupSizes=f"[{sizes}]", **facts),
+                                      encoding="utf-8")
+    fresh(folder / "statement")
+    shutil.copyfile(statement_pdf, folder / "statement" / "statement.pdf")
     # Older CMS loaders take the groups from gen/GEN: "# ST: points" opens a group.
     gen = ["# The tests of task.yaml's groups, one line a test."]
-    for number, group in enumerate(groups, start=1):
-        if number == 1 or groups[number - 2] != group:
-            gen.append(f"# ST: {GROUP_POINTS[group]}")
+    for number, group in groups:
+        if number == facts["groups"][group - 1]["firstTest"]:
+            gen.append(f"# ST: {facts['groups'][group - 1]['points']}")
         gen.append((tests / f"{number:03d}.dat").read_text(encoding="utf-8").strip())
     fresh(folder / "gen")
     (folder / "gen" / "GEN").write_text("\n".join(gen) + "\n", encoding="utf-8")
     inputs, outputs = fresh(folder / "input"), fresh(folder / "output")
-    for number in range(1, TEST_COUNT + 1):
+    for number, _ in groups:
         shutil.copyfile(tests / f"{number:03d}.dat", inputs / f"input{number - 1}.txt")
         shutil.copyfile(tests / f"{number:03d}.ans", outputs / f"output{number - 1}.txt")
 
 
+def kattis_submissions(scores):
+    """(verdict folder, name) for each solution that scores.txt gives one."""
+    rows = []
+    for line in scores.read_text(encoding="utf-8").splitlines():
+        fields = line.split()
+        if not fields or fields[0].startswith("#") or fields[2] == "-":
+            continue
+        if fields[2] not in KATTIS_VERDICTS:
+            sys.exit(f"export.py: {scores}: {fields[0]}: no Kattis verdict {fields[2]!r}")
+        rows.append((fields[2], fields[0]))
+    return rows
+
+
+def write_kattis(out, facts, statement, tests, groups, single_files, scores, owner):
+    top = fresh(out / "kattis")
+    package = top / "cycles"
+    package.mkdir()
+    (package / "problem.yaml").write_text(
+        KATTIS_PROBLEM_YAML.format(uuid=KATTIS_UUID, **facts, **owner), encoding="utf-8")
+    # Read by DOMjudge and by problemtools' statements; verifyproblem finds the
+    # same limit from the accepted submissions.
+    (package / ".timelimit").write_text(f"{facts['timeLimitSeconds']}\n", encoding="utf-8")
+    (package / "problem_statement").mkdir()
+    (package / "problem_statement" / "problem.en.tex").write_text(
+        statements.kattis_latex(statement), encoding="utf-8")
+    data = package / "data"
+    data.mkdir()
+    (data / "testdata.yaml").write_text(KATTIS_ROOT_DATA.format(**facts), encoding="utf-8")
+    (data / "secret").mkdir()
+    (data / "secret" / "testdata.yaml").write_text(KATTIS_SECRET_DATA.format(**facts),
+                                                   encoding="utf-8")
+    for index, group in enumerate(facts["groups"], start=1):
+        if index == 1:
+            folder = data / "sample"
+            settings = KATTIS_SAMPLE_DATA.format(group=index)
+        else:
+            folder = data / "secret" / f"group{index - 1}"
+            settings = KATTIS_GROUP_DATA.format(group=index, points=group["points"])
+        folder.mkdir()
+        (folder / "testdata.yaml").write_text(settings, encoding="utf-8")
+        for number in range(group["firstTest"], group["lastTest"] + 1):
+            shutil.copyfile(tests / f"{number:03d}.dat", folder / f"{number:03d}.in")
+            shutil.copyfile(tests / f"{number:03d}.ans", folder / f"{number:03d}.ans")
+    (package / "input_validators").mkdir()
+    shutil.copyfile(single_files / "kattis_validator.cpp",
+                    package / "input_validators" / "validator.cpp")
+    for verdict, name in kattis_submissions(scores):
+        folder = package / "submissions" / verdict
+        folder.mkdir(parents=True, exist_ok=True)
+        shutil.copyfile(single_files / f"kattis_{name}.cpp", folder / f"{name}.cpp")
+    write_zip(package, top / "cycles.zip")
+
+
+def write_zip(folder, path):
+    """The folder's files at the root of the archive, in a fixed order and with a
+    fixed date, so that the archive has the same bytes every time."""
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
+        for file in sorted(p for p in folder.rglob("*") if p.is_file()):
+            info = zipfile.ZipInfo(file.relative_to(folder).as_posix(), (1980, 1, 1, 0, 0, 0))
+            info.external_attr = 0o644 << 16
+            info.compress_type = zipfile.ZIP_DEFLATED
+            archive.writestr(info, file.read_bytes())
+
+
 def main():
-    if len(sys.argv) != 6:
-        sys.exit(__doc__)
-    manifest, tests, validator, single_files, out = sys.argv[1:]
-    groups = manifest_groups(pathlib.Path(manifest))
-    validate(pathlib.Path(tests), validator, groups)
-    write_ejudge(pathlib.Path(out), pathlib.Path(tests), pathlib.Path(single_files))
-    write_cms(pathlib.Path(out), pathlib.Path(tests), groups)
+    parser = argparse.ArgumentParser(usage=__doc__.splitlines()[2][len("Usage: "):])
+    for option in ("facts", "tests", "validator", "single", "statement", "scores"):
+        parser.add_argument(f"--{option}", type=Path, required=True)
+    parser.add_argument("--license", required=True)
+    parser.add_argument("--rights-owner", required=True)
+    parser.add_argument("out", type=Path)
+    args = parser.parse_args()
+    facts = json.loads(args.facts.read_text(encoding="utf-8"))
+    groups = test_groups(facts)
+    validate(args.tests, args.validator, groups)
+    first = facts["groups"][0]
+    examples = [statements.Example((args.tests / f"{n:03d}.dat").read_text(encoding="utf-8"),
+                                   (args.tests / f"{n:03d}.ans").read_text(encoding="utf-8"))
+                for n in range(first["firstTest"], first["lastTest"] + 1)]
+    statement = statements.Statement(args.statement / "statement.md", facts, examples)
+    facts["title"] = statement.title
+    printed = write_statement(args.out, statement, args.statement)
+    write_ejudge(args.out, facts, statement, args.tests, groups, args.single)
+    write_cms(args.out, facts, printed / "statement.pdf", args.tests, groups)
+    # As JSON strings, which YAML reads whatever they hold.
+    owner = {"license": json.dumps(args.license), "rights_owner": json.dumps(args.rights_owner)}
+    write_kattis(args.out, facts, statement, args.tests, groups, args.single, args.scores, owner)
 
 
 if __name__ == "__main__":

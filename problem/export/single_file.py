@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Writes one C++ source from several, for contest systems that compile one file.
 
-Usage: single_file.py OUT ROOT STANDARD SOURCE...
+Usage: single_file.py [--define NAME[=VALUE]]... [--depfile FILE] OUT ROOT STANDARD SOURCE...
 
 Every project include ("..." resolved against ROOT) is replaced by the header's
 text, the first time only (the headers all say #pragma once); system includes stay.
-The sources follow one another in the order given, the one with main() last.
+The sources follow one another in the order given, the one with main() last, after
+a #define line for each --define (the build option the result is made with).
 STANDARD is the language standard the result needs, stated in its first lines.
-The same inputs always give the same bytes.
+The same inputs always give the same bytes. --depfile writes the files read, in
+Make's syntax, for the build to know when to make the result again.
 """
+import argparse
 import pathlib
 import re
 import sys
@@ -35,24 +38,32 @@ def inline(path, root, seen, out):
 
 
 def main():
-    if len(sys.argv) < 5:
-        sys.exit(__doc__)
-    out_path = pathlib.Path(sys.argv[1])
-    root = pathlib.Path(sys.argv[2]).resolve()
-    standard = sys.argv[3]
-    sources = [pathlib.Path(source) for source in sys.argv[4:]]
-    names = ", ".join(str(source.resolve().relative_to(root)) for source in sources)
+    parser = argparse.ArgumentParser(usage=__doc__.splitlines()[2][len("Usage: "):])
+    parser.add_argument("--define", action="append", default=[])
+    parser.add_argument("--depfile", type=pathlib.Path)
+    parser.add_argument("out", type=pathlib.Path)
+    parser.add_argument("root", type=pathlib.Path)
+    parser.add_argument("standard")
+    parser.add_argument("sources", type=pathlib.Path, nargs="+")
+    args = parser.parse_args()
+    root = args.root.resolve()
+    names = ", ".join(str(source.resolve().relative_to(root)) for source in args.sources)
     out = [
-        f"// {out_path.name}: made from {names}",
+        f"// {args.out.name}: made from {names}",
         "// by problem/export/single_file.py; edit those, not this file.",
-        f"// Needs {standard}: compile with g++ -O2 -std={standard.lower().replace(' ', '')}.",
+        f"// Needs {args.standard}: compile with g++ -O2 -std={args.standard.lower()}.",
     ]
+    out += ["#define " + definition.replace("=", " ", 1) for definition in args.define]
     seen = set()
-    for source in sources:
+    for source in args.sources:
         out.append(f"// ---- {source.resolve().relative_to(root)}")
         inline(source.resolve(), root, seen, out)
-    out_path.parent.mkdir(parents=True, exist_ok=True)
-    out_path.write_text("\n".join(out) + "\n", encoding="utf-8")
+    args.out.parent.mkdir(parents=True, exist_ok=True)
+    args.out.write_text("\n".join(out) + "\n", encoding="utf-8")
+    if args.depfile:
+        read = [source.resolve() for source in args.sources] + sorted(seen)
+        escaped = " ".join(str(path).replace(" ", "\\ ") for path in read)
+        args.depfile.write_text(f"{args.out}: {escaped}\n", encoding="utf-8")
 
 
 if __name__ == "__main__":

@@ -126,9 +126,10 @@ void generate(const fs::path& manifestPath, const fs::path& cycles, const fs::pa
     const ManifestParse parse = parseManifest(readFile(manifestPath));
     if (!parse.manifest) throw std::runtime_error(manifestPath.string() + ": " + parse.error);
     const Manifest& manifest = *parse.manifest;
-    if (manifest.tests.size() != contest::testCount) {
+    const std::uint64_t valuerTests = problemScoreTable().testCount;
+    if (manifest.tests.size() != valuerTests) {
         throw std::runtime_error(manifestPath.string() + ": the valuer scores exactly " +
-                                 std::to_string(contest::testCount) + " tests");
+                                 std::to_string(valuerTests) + " tests");
     }
     auto where = [&](const TestLine& line) {
         return manifestPath.string() + ":" + std::to_string(line.lineNumber) + ": test " +

@@ -14,14 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "problem/limits.h"
 #include "process/child_process.h"
 
 // problem.cfg's limits.
 struct ContestLimits {
-    double cpuSeconds = 1.0;                        // time_limit
-    unsigned long long memoryBytes = 256ull << 20;  // max_vm_size
-    unsigned long long stackBytes = 256ull << 20;   // max_stack_size
-    long long fileSizeBytes = 64ll << 20;           // max_file_size
+    double cpuSeconds = contest::timeLimitSeconds;                            // time_limit
+    unsigned long long memoryBytes = std::uint64_t{contest::memoryLimitMiB} << 20;  // max_vm_size
+    unsigned long long stackBytes = std::uint64_t{contest::memoryLimitMiB} << 20;   // max_stack_size
+    long long fileSizeBytes = std::int64_t{contest::fileSizeLimitMiB} << 20;        // max_file_size
     // A safety net for programs that wait rather than compute; the verdict is
     // judged on CPU time.
     double wallSeconds = 10.0;

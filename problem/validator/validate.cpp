@@ -1,20 +1,36 @@
 // validator GROUP < input: exit status 0 when the input on standard input is an
-// official input of test group GROUP (1, 2 or 3), else one line on standard error
-// that names the line and the rule broken, and exit status 1. Status 2: wrong
-// usage, or an input that cannot be read. Reading stops at the first broken rule.
+// official input of the valuer's test group GROUP (1, 2, …), else one line on
+// standard error that names the line and the rule broken, and exit status 1.
+// Status 2: wrong usage, or an input that cannot be read. Reading stops at the
+// first broken rule. Built with KATTIS_VALIDATOR defined, it answers with the
+// statuses problemtools and DOMjudge read: 42 valid, 43 invalid.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "problem/limits.h"
 #include "problem/validator/input_rules.h"
+#include "valuer/valuer_run.h"
+
+namespace {
+
+#ifdef KATTIS_VALIDATOR
+constexpr int validStatus = 42;
+constexpr int invalidStatus = 43;
+#else
+constexpr int validStatus = 0;
+constexpr int invalidStatus = 1;
+#endif
+constexpr int usageStatus = 2;
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::string group = argc == 2 ? argv[1] : "";
-    if (group.size() != 1 || group[0] < '1' || group[0] > '0' + contest::groupCount) {
-        std::fprintf(stderr, "usage: validator GROUP < input, GROUP 1, 2 or 3\n");
-        return 2;
+    const auto groupCount = static_cast<int>(problemScoreTable().groups.size());
+    if (group.size() != 1 || group[0] < '1' || group[0] > '0' + groupCount) {
+        std::fprintf(stderr, "usage: validator GROUP < input, GROUP 1 … %d\n", groupCount);
+        return usageStatus;
     }
     InputReader reader(group[0] - '0');
     for (;;) {
@@ -23,12 +39,12 @@ int main(int argc, char** argv) {
         if (byte == EOF && std::ferror(stdin)) {
             std::fprintf(stderr, "validator: cannot read standard input: %s\n",
                          std::strerror(errno != 0 ? errno : EIO));
-            return 2;
+            return usageStatus;
         }
         if (const auto rule = reader.take(byte)) {
             std::fprintf(stderr, "validator: %s\n", rule->c_str());
-            return 1;
+            return invalidStatus;
         }
-        if (byte == EOF) return 0;
+        if (byte == EOF) return validStatus;
     }
 }

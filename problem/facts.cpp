@@ -1,0 +1,37 @@
+// problem_facts OUT: writes to OUT as JSON what the exports and the statement say of
+// the problem, each fact taken from the one place that holds it: the limits from
+// problem/limits.h, the test groups and their points from the valuer's table.
+// Read by problem/export/export.py.
+#include <cstdio>
+
+#include "problem/limits.h"
+#include "valuer/valuer_run.h"
+
+int main(int argc, char** argv) {
+    std::FILE* out = argc == 2 ? std::fopen(argv[1], "w") : nullptr;
+    if (out == nullptr) {
+        std::fprintf(stderr, "usage: problem_facts OUT\n");
+        return 2;
+    }
+    const ScoreTable table = problemScoreTable();
+    std::fprintf(out,
+                 "{\n  \"maxA\": %lld,\n  \"maxB\": %lld,\n  \"minK\": %lld,\n  \"maxK\": %lld,\n",
+                 static_cast<long long>(contest::maxA), static_cast<long long>(contest::maxB),
+                 static_cast<long long>(contest::minK), static_cast<long long>(contest::maxK));
+    std::fprintf(out, "  \"lastSmallGroup\": %d,\n  \"maxSmallGridVertices\": %lld,\n",
+                 contest::lastSmallGroup, static_cast<long long>(contest::maxSmallGridVertices));
+    std::fprintf(
+        out,
+        "  \"timeLimitSeconds\": %d,\n  \"memoryLimitMiB\": %d,\n  \"fileSizeLimitMiB\": %d,\n",
+        contest::timeLimitSeconds, contest::memoryLimitMiB, contest::fileSizeLimitMiB);
+    std::fprintf(out, "  \"fullScore\": %d,\n  \"testCount\": %llu,\n  \"groups\": [\n", fullScore,
+                 static_cast<unsigned long long>(table.testCount));
+    for (std::size_t i = 0; i < table.groups.size(); ++i) {
+        const TestGroup& group = table.groups[i];
+        std::fprintf(out, "    {\"firstTest\": %u, \"lastTest\": %u, \"points\": %d}%s\n",
+                     group.firstTest, group.lastTest, group.score,
+                     i + 1 < table.groups.size() ? "," : "");
+    }
+    std::fprintf(out, "  ]\n}\n");
+    return std::fclose(out) == 0 ? 0 : 1;
+}

@@ -1,0 +1,157 @@
+// The exported problem as each contest system takes it: the statement with both
+// examples, ejudge's folder, CMS's contest and task folders, and the Kattis-format
+// package with its archive; every test and group as the valuer's table has them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "problem/limits.h"
+#include "process/files.h"
+#include "valuer/valuer_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path out = EXPORT_ROOT;
+
+struct Example {
+    std::string input;
+    std::string output;
+};
+
+// The tests of the first group, which the statement shows.
+std::vector<Example> examples() {
+    const TestGroup first = problemScoreTable().groups.front();
+    std::vector<Example> found;
+    for (std::uint32_t test = first.firstTest; test <= first.lastTest; ++test) {
+        const std::string name = contest::testName(static_cast<int>(test));
+        found.push_back({readFile(fs::path(TESTS_DIR) / (name + ".dat")),
+                         readFile(fs::path(TESTS_DIR) / (name + ".ans"))});
+    }
+    return found;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(ExportedProblem, statementShowsBothExamplesAndTheLimits) {
+    const std::string page = readFile(out / "statement" / "statement.html");
+    for (const Example& example : examples()) {
+        EXPECT_TRUE(contains(page, "<pre>" + example.input + "</pre>")) << example.input;
+        EXPECT_TRUE(contains(page, "<pre>" + example.output + "</pre>")) << example.output;
+    }
+    EXPECT_TRUE(contains(page, std::to_string(contest::memoryLimitMiB) + " MiB"));
+    EXPECT_TRUE(contains(page, "<code>cycles.in</code>"));
+    EXPECT_FALSE(contains(page, "{{")) << "a placeholder was left";
+    const std::string pdf = readFile(out / "statement" / "statement.pdf");
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_EQ(readFile(out / "cms" / "cycles" / "statement" / "statement.pdf"), pdf);
+}
+
+TEST(ExportedProblem, ejudgeFolderHoldsTheStatementAndEveryTest) {
+    const fs::path folder = out / "ejudge";
+    EXPECT_TRUE(contains(readFile(folder / "problem.cfg"), "\nxml_file = \"statement.xml\"\n"));
+    const std::string statement = readFile(folder / "statement.xml");
+    for (const Example& example : examples()) {
+        EXPECT_TRUE(contains(statement, "<example>\n      <input>" + example.input +
+                                            "</input>\n      <output>" + example.output +
+                                            "</output>\n    </example>"));
+    }
+    for (const char* part : {"<description>", "<input_format>", "<output_format>", "<notes>"}) {
+        EXPECT_TRUE(contains(statement, part)) << part;
+    }
+    const std::uint64_t testCount = problemScoreTable().testCount;
+    for (std::uint64_t test = 1; test <= testCount; ++test) {
+        const std::string name = contest::testName(static_cast<int>(test));
+        EXPECT_EQ(readFile(folder / "tests" / (name + ".dat")),
+                  readFile(fs::path(TESTS_DIR) / (name + ".dat")));
+        EXPECT_TRUE(fs::exists(folder / "tests" / (name + ".ans")));
+    }
+    EXPECT_FALSE(fs::exists(folder / "tests" / (contest::testName(43) + ".dat")));
+}
+
+TEST(ExportedProblem, cmsContestHoldsTheTaskWithItsGroups) {
+    EXPECT_TRUE(contains(readFile(out / "cms" / "contest.yaml"), "tasks:\n  - cycles\n"));
+    const fs::path task = out / "cms" / "cycles";
+    const std::string settings = readFile(task / "task.yaml");
+    const ScoreTable table = problemScoreTable();
+    std::string groups;
+    for (const TestGroup& group : table.groups) {
+        groups += (groups.empty() ? "" : ", ") + std::string("[") + std::to_string(group.score) +
+                  ", " + std::to_string(group.testCount()) + "]";
+    }
+    const std::string lines[] = {"name: cycles",
+                                 "primary_language: en",
+                                 "score_mode: max_subtask",
+                                 "public_testcases: all",
+                                 "feedback_level: oi_restricted",
+                                 "n_input: " + std::to_string(table.testCount),
+                                 "score_type_parameters: [" + groups + "]",
+                                 "memory_limit: " + std::to_string(contest::memoryLimitMiB)};
+    for (const std::string& line : lines) {
+        EXPECT_TRUE(contains(settings, "\n" + line + "\n")) << line;
+    }
+    for (std::uint64_t test = 0; test < table.testCount; ++test) {
+        EXPECT_TRUE(fs::exists(task / "input" / ("input" + std::to_string(test) + ".txt")));
+        EXPECT_TRUE(fs::exists(task / "output" / ("output" + std::to_string(test) + ".txt")));
+    }
+}
+
+// The package's files, as paths relative to it.
+std::vector<std::string> packageFiles(const fs::path& package) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(package)) {
+        if (entry.is_regular_file()) files.push_back(entry.path().lexically_relative(package));
+    }
+    return files;
+}
+
+TEST(ExportedProblem, kattisPackageHoldsTheGroupsSubmissionsAndValidator) {
+    const fs::path package = out / "kattis" / "cycles";
+    const std::string settings = readFile(package / "problem.yaml");
+    for (const char* line : {"type: scoring", "license: ", "rights_owner: "}) {
+        EXPECT_TRUE(contains(settings, std::string("\n") + line)) << line;
+    }
+    EXPECT_EQ(readFile(package / ".timelimit"), std::to_string(contest::timeLimitSeconds) + "\n");
+    EXPECT_EQ(readFile(package / "problem_statement" / "problem.en.tex").rfind("\\problemname{", 0),
+              0u);
+    const ScoreTable table = problemScoreTable();
+    for (std::size_t index = 0; index < table.groups.size(); ++index) {
+        const TestGroup& group = table.groups[index];
+        const fs::path folder =
+            index == 0 ? package / "data" / "sample"
+                       : package / "data" / "secret" / ("group" + std::to_string(index));
+        const std::string data = readFile(folder / "testdata.yaml");
+        EXPECT_TRUE(contains(data, "input_validator_flags: \"" + std::to_string(index + 1) + "\""));
+        if (index > 0) {
+            EXPECT_TRUE(contains(data, "accept_score: " + std::to_string(group.score)));
+        }
+        for (std::uint32_t test = group.firstTest; test <= group.lastTest; ++test) {
+            const std::string name = contest::testName(static_cast<int>(test));
+            EXPECT_EQ(readFile(folder / (name + ".in")),
+                      readFile(fs::path(TESTS_DIR) / (name + ".dat")));
+            EXPECT_TRUE(fs::exists(folder / (name + ".ans")));
+        }
+    }
+    EXPECT_TRUE(fs::exists(package / "input_validators" / "validator.cpp"));
+    std::istringstream scores(readFile(SCORES_FILE));
+    for (std::string line; std::getline(scores, line);) {
+        std::istringstream fields(line);
+        std::string name, score, verdict;
+        if (!(fields >> name >> score >> verdict) || name[0] == '#' || verdict == "-") continue;
+        EXPECT_TRUE(fs::exists(package / "submissions" / verdict / (name + ".cpp"))) << name;
+    }
+    // Names are stored whole in a zip archive: each file must be in it.
+    const std::string archive = readFile(out / "kattis" / "cycles.zip");
+    EXPECT_EQ(archive.substr(0, 4), std::string("PK\x03\x04"));
+    for (const std::string& file : packageFiles(package)) {
+        EXPECT_TRUE(contains(archive, file)) << file;
+    }
+}
+
+}  // namespace
