@@ -10,6 +10,14 @@
 #include "process/child_process.h"
 #include "process/files.h"
 
+// Under AddressSanitizer the shadow memory alone is far beyond any address-space
+// limit a test would set.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool addressSpaceLimitsWork = false;
+#else
+inline constexpr bool addressSpaceLimitsWork = true;
+#endif
+
 struct ProgramRun {
     std::string standardOutput;
     std::string standardError;

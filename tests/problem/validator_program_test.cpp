@@ -11,12 +11,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Under AddressSanitizer the shadow memory alone is far beyond any such limit.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr unsigned long long memoryLimit = 0;
-#else
-constexpr unsigned long long memoryLimit = 50'000'000;
-#endif
+// Under AddressSanitizer no limit is set.
+constexpr unsigned long long memoryLimit = addressSpaceLimitsWork ? 50'000'000 : 0;
 
 TEST(ValidatorProgram, judgesAHugeInputInLittleMemory) {
     // Four times this, as a whole-input reader holds it, is beyond the limit.

@@ -197,13 +197,6 @@ TEST(CyclesProgram, writesInPlaceWhenTheFolderRefusesNewFiles) {
     fs::remove_all(root);
 }
 
-// Under AddressSanitizer the shadow memory alone is far beyond any such limit.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool addressSpaceLimitsWork = false;
-#else
-constexpr bool addressSpaceLimitsWork = true;
-#endif
-
 TEST(CyclesProgram, reportsRunningOutOfMemory) {
     if (!addressSpaceLimitsWork) GTEST_SKIP() << "address space limits do not work under ASan";
     struct Case {

@@ -68,13 +68,6 @@ TEST(ValuerProgram, failsTheCheckWhenTheScoreCannotBeWritten) {
     }
 }
 
-// Under AddressSanitizer the shadow memory alone is far beyond any such limit.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool addressSpaceLimitsWork = false;
-#else
-constexpr bool addressSpaceLimitsWork = true;
-#endif
-
 // From the smallest address space in which the valuer starts at all up to one
 // that holds every verdict, a valid stream is scored right or the check fails;
 // running out of memory never passes for a damaged stream scored 0.
