@@ -19,10 +19,10 @@
 
 // problem.cfg's limits.
 struct ContestLimits {
-    double cpuSeconds = contest::timeLimitSeconds;                            // time_limit
+    double cpuSeconds = contest::timeLimitSeconds;                                  // time_limit
     unsigned long long memoryBytes = std::uint64_t{contest::memoryLimitMiB} << 20;  // max_vm_size
-    unsigned long long stackBytes = std::uint64_t{contest::memoryLimitMiB} << 20;   // max_stack_size
-    long long fileSizeBytes = std::int64_t{contest::fileSizeLimitMiB} << 20;        // max_file_size
+    unsigned long long stackBytes = std::uint64_t{contest::memoryLimitMiB} << 20;  // max_stack_size
+    long long fileSizeBytes = std::int64_t{contest::fileSizeLimitMiB} << 20;       // max_file_size
     // A safety net for programs that wait rather than compute; the verdict is
     // judged on CPU time.
     double wallSeconds = 10.0;
