@@ -1,48 +1,43 @@
-// The counters on the grids that matter: the largest problem grid both ways, and
-// the largest grid the exhaustive search finishes in about a second, by both
-// counters, for their ratio.
+// The counters on the grids that matter: the largest problem grid, swept along
+// its 9-vertex rows as the program does, and the largest grid the exhaustive
+// search finishes in about a second, by both counters, for their ratio.
 #include <benchmark/benchmark.h>
 
-#include "solver/count_column.h"
-#include "solver/cycle_search.h"
+#include "reference/cycle_search.h"
+#include "solver/frontier_count.h"
+#include "solver/state_counts.h"
 
 namespace {
 
+// Arguments: the width and the length of the sweep.
 void frontierModular(benchmark::State& state) {
-    const int rows = static_cast<int>(state.range(0));
-    const int columns = static_cast<int>(state.range(1));
+    const int width = static_cast<int>(state.range(0));
+    const int length = static_cast<int>(state.range(1));
     for (auto _ : state)
-        benchmark::DoNotOptimize(countGridCycles(rows, columns, ModularColumn(1'000'000'007)));
+        benchmark::DoNotOptimize(countGridCycles(width, length, ModularCounts(1'000'000'007)));
 }
 
 void frontierExact(benchmark::State& state) {
-    const int rows = static_cast<int>(state.range(0));
-    const int columns = static_cast<int>(state.range(1));
-    for (auto _ : state) benchmark::DoNotOptimize(countGridCycles(rows, columns, ExactColumn{}));
+    const int width = static_cast<int>(state.range(0));
+    const int length = static_cast<int>(state.range(1));
+    for (auto _ : state) benchmark::DoNotOptimize(countGridCycles(width, length, ExactCounts{}));
 }
 
 void exhaustiveSearch(benchmark::State& state) {
-    const int a = static_cast<int>(state.range(0)) - 1;
-    const int b = static_cast<int>(state.range(1)) - 1;
-    for (auto _ : state) {
-        clearGraph();
-        const int vertexCount = numberCells(a, b);
-        buildArcs(a, b);
-        countCycles(vertexCount);
-        benchmark::DoNotOptimize(cycleCount);
-    }
+    const int rows = static_cast<int>(state.range(0));
+    const int columns = static_cast<int>(state.range(1));
+    for (auto _ : state) benchmark::DoNotOptimize(countCyclesBySearch(rows, columns));
 }
 
 }  // namespace
 
 BENCHMARK(frontierModular)
-    ->Args({101, 9})
     ->Args({9, 101})
     ->Args({6, 6})
     ->Args({10, 500})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(frontierExact)
-    ->Args({101, 9})
+    ->Args({9, 101})
     ->Args({6, 6})
     ->Args({10, 500})
     ->Unit(benchmark::kMillisecond);

@@ -6,7 +6,8 @@
 
 #include "fuzz/stderr_capture.h"
 #include "solver/answer.h"
-#include "solver/count_column.h"
+#include "solver/frontier_count.h"
+#include "solver/state_counts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::size_t at = 0;
@@ -23,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (std::max(input.a, input.b) > 40 || std::min(input.a, input.b) > 8) return 0;
     const std::optional<std::string> answer = answerFor(input);
     FUZZ_CHECK(answer && !answer->empty());
-    const BigCount exact = countGridCycles(input.a + 1, input.b + 1, ExactColumn{});
+    const BigCount exact = countGridCycles(std::min(input.a, input.b) + 1,
+                                           std::max(input.a, input.b) + 1, ExactCounts{});
     if (input.k == 0) {
         FUZZ_CHECK(*answer == exact.toDecimal());
         return 0;

@@ -1,3 +1,4 @@
+// Whole files, or their first bytes, as strings, through the standard streams.
 #include "process/files.h"
 
 #include <fstream>

@@ -1,28 +1,32 @@
+// The answer rule, the envelope and the orientation of the sweep.
 #include "solver/answer.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
-#include "solver/count_column.h"
+#include "solver/frontier_count.h"
+#include "solver/state_counts.h"
 
-bool withinEnvelope(const CyclesInput& input) {
-    if (input.a < 0 || input.b < 0) return true;
+std::optional<EnvelopeLimit> envelopeLimitPassed(const CyclesInput& input) {
+    if (input.a < 0 || input.b < 0) return std::nullopt;
     // Compared as indices, so that a + 1 cannot overflow.
-    const int shorter = std::min(input.a, input.b);
-    return shorter < maxShorterSide && std::max(input.a, input.b) < longestSideFor(shorter + 1);
+    const int shorterIndex = std::min(input.a, input.b);
+    if (shorterIndex >= maxShorterSide) return EnvelopeLimit{true, 0, 0};
+    const int shorter = shorterIndex + 1;
+    if (std::max(input.a, input.b) < longestSideFor(shorter)) return std::nullopt;
+    return EnvelopeLimit{false, shorter, longestSideFor(shorter)};
 }
 
 std::optional<std::string> answerFor(const CyclesInput& input) {
-    if (!withinEnvelope(input)) return std::nullopt;
+    if (envelopeLimitPassed(input)) return std::nullopt;
     if (input.a < 0 || input.b < 0) return std::to_string(input.k);
-    const int rowCount = input.a + 1;
-    const int columnCount = input.b + 1;
-    if (input.k == 0) {
-        return countGridCycles(rowCount, columnCount, ExactColumn{}).toDecimal();
-    }
+    // A grid and its transpose have the same cycles; the narrow frontier is cheaper.
+    const int width = std::min(input.a, input.b) + 1;
+    const int length = std::max(input.a, input.b) + 1;
+    if (input.k == 0) return countGridCycles(width, length, ExactCounts{}).toDecimal();
     // |K| as a 64-bit value, so that K = −2^31 has a modulus too.
     const std::uint64_t modulus = static_cast<std::uint64_t>(std::llabs(input.k));
-    const std::uint64_t remainder = countGridCycles(rowCount, columnCount, ModularColumn(modulus));
+    const std::uint64_t remainder = countGridCycles(width, length, ModularCounts(modulus));
     return remainder == 0 ? std::to_string(input.k) : std::to_string(remainder);
 }

@@ -1,12 +1,13 @@
 // The answer of one input: the number of simple cycles of the grid reduced modulo
 // K, with a remainder of 0 written as K itself; K = 0 gives the exact count. A
-// grid without vertices answers K. Grids are counted up to the envelope below.
+// grid without vertices answers K. Grids are counted up to the envelope below, and
+// swept along the shorter side, whose rows hold the fewest states.
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include "solver/frontier_count.h"
+#include "solver/frontier_table.h"
 #include "solver/input.h"
 
 // Largest grids answered, in vertices per side, whichever way round: at most
@@ -24,7 +25,16 @@ constexpr int longestSideFor(int shorter) {
     return longest[shorter];
 }
 
-bool withinEnvelope(const CyclesInput& input);
+// The limit of the envelope that a grid passes: the shorter side's, or the longer
+// side's for that shorter side.
+struct EnvelopeLimit {
+    bool tooWide = false;  // more than maxShorterSide vertices on the shorter side
+    int shorterSide = 0;   // when not too wide: its vertices,
+    int longestSide = 0;   // and the most the longer side may have
+};
+
+// std::nullopt when `input` lies within the envelope (a grid without vertices does).
+std::optional<EnvelopeLimit> envelopeLimitPassed(const CyclesInput& input);
 
 // The decimal text of the answer; std::nullopt beyond the envelope.
 std::optional<std::string> answerFor(const CyclesInput& input);

@@ -1,3 +1,4 @@
+// Exact counts read out: limbs to decimal text, and remainders by Horner's rule.
 #include "solver/big_count.h"
 
 #include <cassert>

@@ -1,185 +1,56 @@
-// Counts the simple cycles of a grid graph by sweeping a frontier across it,
-// vertex by vertex along the shorter side, row after row in alternating
-// directions. The frontier has width + 1 edge slots; an open path has two ends in
-// it, paired like brackets (solver/bracket_word.h). Every vertex gets degree 0 or
-// 2, and a cycle is counted when the two ends of one path meet while no other end
-// is open. States: the Motzkin words of length width + 1 (2,188 at width 9,
-// 18,199,284 at width 18), indexed by their rank (solver/word_ranking.h), so that
-// a vertex's transitions are computed as it is visited instead of stored. Time
-// O(vertices × states), memory O(states).
+// Counts the simple cycles of a grid by sweeping a frontier across it, vertex by
+// vertex along rows `width` vertices wide, `length` rows, each row in the other
+// direction than the last. The frontier's states and their transitions are the
+// table's (solver/frontier_table.h), the arithmetic the counts' (solver/
+// state_counts.h); the sweep drives both: the row order, the switch into and out
+// of the mirror frame, and how often the counts are normalised. Time O(vertices ×
+// states), memory O(states); states: the Motzkin words of width + 1 slots.
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cassert>
 #include <cstdint>
-#include <utility>
-#include <vector>
 
-#include "solver/bracket_word.h"
-#include "solver/word_ranking.h"
+#include "solver/frontier_table.h"
+#include "solver/state_counts.h"
 
-// Widest frontier the counter takes: 19 slots of 2 bits, and ranks below 2^32.
-inline constexpr int maxFrontierWidth = 18;
-
-// Marks a state index that names no state.
-inline constexpr std::uint32_t noState = UINT32_MAX;
-
-// Which of the two slots a vertex may put an outgoing edge into: an edge down
-// needs a row below, an edge along the row a vertex there.
-struct VertexExits {
-    bool first;
-    bool second;
+// What the sweep needs of counts: one count a state, started at one state, a step
+// at each vertex that the table's runs drive, normalising, the mirror swap, and a
+// count read out at the end.
+template <class Counts>
+concept StateCounts = requires(Counts& counts, const Counts& done, std::size_t stateCount,
+                               int vertexCount, std::uint32_t state, VertexExits exits,
+                               StatePairs pairs) {
+    counts.resize(stateCount, vertexCount);
+    counts.setOne(state);
+    { counts.step(exits) } -> StepVisitor;
+    counts.normalise();
+    counts.swapPairs(pairs);
+    done.result(state);
 };
 
-// Every state of a frontier `width` vertices wide, and what a vertex at each
-// column does to them.
-class FrontierTable {
-public:
-    // Precondition: 1 ≤ width ≤ maxFrontierWidth.
-    explicit FrontierTable(int width);
-
-    // The state index of a bracket word is its rank; one more state holds the cycles.
-    std::uint32_t emptyState() const { return 0; }
-    std::uint32_t cycleState() const { return wordRanking.wordCount(); }
-    std::size_t stateCount() const { return std::size_t{wordRanking.wordCount()} + 1; }
-    const WordRanking& ranking() const { return wordRanking; }
-
-    // Columns [0, steppedColumns()) have steps. A vertex further right is visited
-    // in the mirror frame, where the grid is seen from behind: a word read from
-    // its last slot to its first with every bracket turned, which is again a
-    // bracket word, so the vertex is one at column width − 1 − column there, with
-    // its two slots swapped. Steps then always see short prefixes: long runs.
-    int steppedColumns() const { return (columns + 1) / 2; }
-    // Each state and the state of its mirrored word, the smaller first, for every
-    // word that is not its own mirror. Mirroring twice gives the word back, so the
-    // mirror frame's counts are the others swapped in these pairs.
-    using StatePair = std::pair<std::uint32_t, std::uint32_t>;
-    const std::vector<StatePair>& mirrorPairs() const { return mirrors; }
-
-    // The transitions of a vertex at `column`, which sees the slots `column` and
-    // column + 1 and puts its outgoing edges back into the same two slots, as
-    // calls on `visitor` over runs of n consecutive states, in an order that lets
-    // it update the counts in place: no call reads a count that an earlier call of
-    // the step wrote, and a join adds only into counts that nothing else writes.
-    //   closing(c)          the word "()" at the vertex and nothing else: its path
-    //                       closes into a cycle; called first, once
-    //   open(e, o, n)       e has both slots empty, o is e with a new path "()"
-    //                       there; every word with "()" at the vertex is in one o
-    //   endPair(f, s, n)    f has one end in the first slot, s is f with it moved
-    //                       to the second: either may continue into either slot
-    //   join(j, a, n)       j's two ends at the vertex join two paths; a is the
-    //                       word after it, both slots empty, already opened from
-    // Precondition: column < steppedColumns().
-    template <class Visitor>
-    void visitStep(int column, Visitor& visitor) const;
-
-private:
-    // The nine runs of a vertex's two slots in the words of one prefix, in rank
-    // order (see visitStep).
-    enum Run {
-        EmptyEmpty,
-        EmptyOpening,
-        EmptyClosing,
-        OpeningEmpty,
-        OpeningOpening,
-        OpeningClosing,
-        ClosingEmpty,
-        ClosingOpening,
-        ClosingClosing,
-        RunCount
-    };
-    // The words of one prefix at one column.
-    struct Prefix {
-        std::uint32_t outerJoin;  // where the "))" run goes: the start of another prefix
-        std::uint8_t depth;       // brackets open before the vertex
-    };
-    struct Column {
-        std::uint32_t closingState = noState;
-        std::vector<Prefix> prefixes;  // in rank order
-        // runStarts[depth][run]: where a run starts in the words of a prefix;
-        // [depth][RunCount]: how many words the prefix has.
-        std::vector<std::array<std::uint32_t, RunCount + 1>> runStarts;
-        // innerJoins[depth][i]: where the i-th word of a "((" run goes in the
-        // empty run of its prefix.
-        std::vector<std::vector<std::uint32_t>> innerJoins;
-    };
-
-    Column describeColumn(int column, const std::vector<std::uint64_t>& words) const;
-
-    int columns;
-    WordRanking wordRanking;
-    std::vector<Column> columnSteps;
-    std::vector<StatePair> mirrors;
-};
-
-// The words that share the slots before a vertex (a prefix) have consecutive
-// ranks, in nine runs by the vertex's two slots: "  ", " (", " )", "( ", "((",
-// "()", ") ", ")(", "))". Each run holds every ending of the words after the
-// two slots from the depth there, in the same order, so runs of equal depth map
-// onto each other state by state: an opened, moved or ")("-joined word is the
-// state at the same place in another run of its prefix, and a "))"-joined one
-// (whose change lies in the prefix) at the same place in the empty run of another
-// prefix. Only "((" changes a bracket after the vertex; where each of its words
-// goes depends on the ending alone and is looked up. A "((" target lies in its own
-// prefix, before the source; a "))" target in a later prefix, whose empty run the
-// first pass opens from only later: "))" joins take a second pass.
-template <class Visitor>
-void FrontierTable::visitStep(int column, Visitor& visitor) const {
-    assert(column < steppedColumns());
-    const Column& step = columnSteps[column];
-    assert(step.closingState != noState);
-    visitor.closing(step.closingState);
-    std::uint32_t prefixStart = 0;
-    for (const Prefix& prefix : step.prefixes) {
-        const auto& runs = step.runStarts[prefix.depth];
-        auto start = [&](Run run) { return prefixStart + runs[run]; };
-        auto length = [&](Run run) { return runs[run + 1] - runs[run]; };
-        visitor.open(start(EmptyEmpty), start(OpeningClosing), length(EmptyEmpty));
-        visitor.endPair(start(OpeningEmpty), start(EmptyOpening), length(OpeningEmpty));
-        visitor.endPair(start(ClosingEmpty), start(EmptyClosing), length(ClosingEmpty));
-        // ")(": the two far ends already pair up.
-        visitor.join(start(ClosingOpening), start(EmptyEmpty), length(ClosingOpening));
-        // "((": the inner path's far end now pairs with the outer one's.
-        if (length(OpeningOpening) > 0) {
-            const std::uint32_t* const target = step.innerJoins[prefix.depth].data();
-            for (std::uint32_t i = 0; i < length(OpeningOpening); ++i) {
-                visitor.join(start(OpeningOpening) + i, start(EmptyEmpty) + target[i], 1);
-            }
-        }
-        prefixStart += runs[RunCount];
-    }
-    // "))": the outer path's far end, the innermost bracket open before the
-    // vertex, now pairs with the inner one's and becomes a Closing.
-    prefixStart = 0;
-    for (const Prefix& prefix : step.prefixes) {
-        const auto& runs = step.runStarts[prefix.depth];
-        const std::uint32_t closingPairs = runs[RunCount] - runs[ClosingClosing];
-        if (closingPairs > 0) {
-            visitor.join(prefixStart + runs[ClosingClosing], prefix.outerJoin, closingPairs);
-        }
-        prefixStart += runs[RunCount];
-    }
-}
-
-// Vertices a column's lazy 64-bit sums may run between two normalisations, from
-// words below 2^32. Two bounds hold, and the larger count of steps is taken:
-// every count goes on into at most two states, so the sum of all counts at most
-// doubles a vertex and stays below 2^32 · stateCount · 2^steps; and no new count
-// sums more than max(2, slots / 2) old ones, so each stays below 2^32 times that
-// to the power of steps. A pair's two counts make 2; a join's target sums its own
-// and one source per bracket pair of the target: the pair whose "(" after the
-// vertex a "((" turned, whose ")" before it a "))" turned, or that spans the vertex
-// for ")(" (one source whichever pair), and the target has at most slots / 2 - 1
-// pairs beside its two empty slots. The second bound keeps wide frontiers from
-// normalising at every vertex.
+// Vertices the lazy 64-bit sums may run between two normalisations, which leave
+// every word below 2^32. The sums must stay below 2^62, so that a carry never
+// leaves a word; these facts bound them, and the larger count of steps is taken:
+//   1. Every count goes on into at most two states, so the sum of all counts at
+//      most doubles a vertex and stays below 2^32 · stateCount · 2^steps.
+//   2. No new count sums more than max(2, slots / 2) old ones: a pair's two counts
+//      make 2; a join's target sums its own and one source per bracket pair of the
+//      target (the pair whose "(" after the vertex a "((" turned, whose ")" before
+//      it a "))" turned, or that spans the vertex for ")(", one source whichever
+//      pair), and the target has at most slots / 2 − 1 pairs beside its two empty
+//      slots; the cycle state sums its own and the one closing. Each count then
+//      stays below 2^32 times that to the power of steps.
+//   (2: test FrontierTable.ordersEveryStepForAnInPlaceUpdate, which finds it tight.)
+// The second bound keeps wide frontiers from normalising at every vertex.
 inline int stepsBetweenNormalising(std::size_t stateCount, int width) {
+    constexpr int headroomBits = 62 - 32;
     const int stateBits = static_cast<int>(std::bit_width(stateCount));
-    const int bySum = 30 - stateBits;
+    const int bySum = headroomBits - stateBits;
     const std::uint64_t termsPerCount = std::max(2, (width + 1) / 2);
     int byState = 0;
-    for (std::uint64_t growth = termsPerCount; growth <= (std::uint64_t{1} << 30);
+    for (std::uint64_t growth = termsPerCount; growth <= (std::uint64_t{1} << headroomBits);
          growth *= termsPerCount) {
         ++byState;
     }
@@ -188,20 +59,30 @@ inline int stepsBetweenNormalising(std::size_t stateCount, int width) {
     return steps;
 }
 
-// The number of simple cycles of the grid of rowCount × columnCount vertices.
-// `Column` holds one count per state: resize(stateCount, vertexCount), setOne(state),
-// apply(table, column, exits) adding in place into 64-bit words,
-// normalise() bringing every word below 2^32, swapPairs(mirrorPairs) exchanging
-// the counts of each state and its mirror, and result(state).
-// Preconditions: both counts ≥ 1, the smaller one ≤ maxFrontierWidth.
-template <class Column>
-auto countGridCycles(int rowCount, int columnCount, Column counts) {
-    assert(rowCount >= 1 && columnCount >= 1);
-    // A grid and its transpose have the same cycles; the narrow frontier is cheaper.
-    const int width = std::min(rowCount, columnCount);
-    const int length = std::max(rowCount, columnCount);
+// The number of simple cycles of the grid of `length` rows of `width` vertices,
+// swept along its rows as asked (the narrower the rows, the fewer the states).
+// Between two vertices of the sweep these hold:
+//   1. counts[s] is the number of ways to choose edges among the vertices visited
+//      so far, each of them of degree 0 or 2, that leave the open ends of word s on
+//      the frontier, paired as their paths join them; the cycle state holds the
+//      cycles closed with no other end open, each a simple cycle counted once.
+//      (Test FrontierCount.agreesWithExhaustiveSearchOnEverySmallGrid.)
+//   2. Slot j holds the edge that crosses the frontier at j. Before the vertex of
+//      column c, slots c and c + 1 hold the two edges that enter it, from above
+//      and from the side the row comes from, and after it the two that leave it,
+//      down and on along the row: left to right, slot c is the side and c + 1 the
+//      top going in, down and right coming out; right to left, c is the top and
+//      c + 1 the side going in, left and down coming out. So each row leaves the
+//      frontier as the next one needs it, with no shift.
+//   3. Right of the middle (column ≥ steppedColumns()) counts are in the mirror
+//      frame: counts[s] holds the count of the mirror of word s, so the vertex is
+//      the table's at column width − 1 − c with its slots swapped.
+//      (Test FrontierTable.mirrorsEveryWordOfTheFrontier.)
+// Preconditions: 1 ≤ width ≤ maxFrontierWidth, length ≥ 1.
+template <StateCounts Counts>
+auto countGridCycles(int width, int length, Counts counts) {
+    assert(width >= 1 && width <= maxFrontierWidth && length >= 1);
     const FrontierTable table(width);
-
     counts.resize(table.stateCount(), width * length);
     counts.setOne(table.emptyState());
     const int stepsPerNormalising = stepsBetweenNormalising(table.stateCount(), width);
@@ -216,16 +97,11 @@ auto countGridCycles(int rowCount, int columnCount, Column counts) {
             counts.swapPairs(table.mirrorPairs());
             mirrored = !mirrored;
         }
-        if (mirrored) {
-            counts.apply(table, width - 1 - column, {exits.second, exits.first});
-        } else {
-            counts.apply(table, column, exits);
-        }
+        auto step = counts.step(mirrored ? VertexExits{exits.second, exits.first} : exits);
+        table.visitStep(mirrored ? width - 1 - column : column, step);
     };
     for (int row = 0; row < length; ++row) {
         const bool hasRowBelow = row + 1 < length;
-        // Left to right, a vertex's slots take the edges down and right; right to
-        // left, left and down. Each row leaves the frontier as the next one needs it.
         for (int step = 0; step < width; ++step) {
             if (row % 2 == 0) {
                 visit(step, {hasRowBelow, step + 1 < width});

@@ -3,7 +3,6 @@
 // one line on standard error and exit status 1, and leaves "cycles.out" untouched.
 // Built with STANDARD_STREAMS defined, for contest systems that judge by them, it
 // reads standard input and writes standard output instead.
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -42,16 +41,12 @@ int fail(const std::string& message) {
     return 1;
 }
 
-// The limit of the envelope that `input` passes.
-std::string envelopeText(const CyclesInput& input) {
-    // Compared as an index, so that a + 1 cannot overflow.
-    const int shorterIndex = std::min(input.a, input.b);
-    if (shorterIndex >= maxShorterSide) {
+std::string limitText(const EnvelopeLimit& limit) {
+    if (limit.tooWide) {
         return "at most " + std::to_string(maxShorterSide) + " vertices on the shorter side";
     }
-    const int shorter = shorterIndex + 1;
-    return "at most " + std::to_string(longestSideFor(shorter)) +
-           " vertices on the longer side when the shorter has " + std::to_string(shorter);
+    return "at most " + std::to_string(limit.longestSide) +
+           " vertices on the longer side when the shorter has " + std::to_string(limit.shorterSide);
 }
 
 }  // namespace
@@ -82,9 +77,9 @@ int run() {
                     ", b = " + std::to_string(parse.input.b));
     }
     if (!answer) {
-        return fail("a = " + std::to_string(parse.input.a) +
-                    ", b = " + std::to_string(parse.input.b) +
-                    " is beyond the grids this program counts (" + envelopeText(parse.input) + ")");
+        return fail("a = " + std::to_string(parse.input.a) + ", b = " +
+                    std::to_string(parse.input.b) + " is beyond the grids this program counts (" +
+                    limitText(*envelopeLimitPassed(parse.input)) + ")");
     }
 
     if (const int error = writeAnswer(*answer + "\n"); error != 0)

@@ -1,3 +1,4 @@
+// The answer written to a temporary file beside cycles.out and renamed over it.
 #include "solver/output_file.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// The ranking's tables: the completions of every length and depth, and the weight
+// of each symbol at each slot and depth, which they make.
 #include "solver/word_ranking.h"
 
 WordRanking::WordRanking(int slotCount) : slots(slotCount) {
@@ -22,8 +24,8 @@ WordRanking::WordRanking(int slotCount) : slots(slotCount) {
             const std::uint32_t withEmpty = completions(remaining, depth);
             const std::uint32_t withOpening = completions(remaining, depth + 1);
             const std::size_t at = (static_cast<std::size_t>(slot) * depths + depth) * 3;
-            weights[at + Opening] = withEmpty;
-            weights[at + Closing] = withEmpty + withOpening;
+            weights[at + static_cast<std::size_t>(Slot::Opening)] = withEmpty;
+            weights[at + static_cast<std::size_t>(Slot::Closing)] = withEmpty + withOpening;
         }
     }
 }
@@ -39,12 +41,12 @@ std::uint64_t WordRanking::unrank(std::uint32_t rank) const {
         if (rank < withEmpty) continue;
         rank -= withEmpty;
         if (rank < withOpening) {
-            word = withSlot(word, slot, Opening);
+            word = withSlot(word, slot, Slot::Opening);
             ++depth;
             continue;
         }
         rank -= withOpening;
-        word = withSlot(word, slot, Closing);
+        word = withSlot(word, slot, Slot::Closing);
         --depth;
     }
     return word;

@@ -21,7 +21,8 @@ public:
 
     // What `symbol` at `slot`, after `depth` open brackets, adds to the rank.
     std::uint32_t weight(int slot, int depth, Slot symbol) const {
-        return weights[(static_cast<std::size_t>(slot) * (slots + 2) + depth) * 3 + symbol];
+        return weights[(static_cast<std::size_t>(slot) * (slots + 2) + depth) * 3 +
+                       static_cast<std::size_t>(symbol)];
     }
 
     // The sum of the weights of a word's slots before `end`: the rank of the first
@@ -56,7 +57,7 @@ private:
         for (int slot = 0; slot < end; ++slot) {
             const Slot symbol = slotAt(word, slot);
             weighed.sum += weight(slot, weighed.depth, symbol);
-            weighed.depth += symbol == Opening ? 1 : symbol == Closing ? -1 : 0;
+            weighed.depth += symbol == Slot::Opening ? 1 : symbol == Slot::Closing ? -1 : 0;
         }
         return weighed;
     }

@@ -1,3 +1,4 @@
+// The scratch folders and the runs of the built programs that the end-to-end tests share.
 #include "program_runner.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Registration, the coverage check and the two-stage total of the score table.
 #include "valuer/score_table.h"
 
 #include <algorithm>

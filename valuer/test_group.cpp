@@ -1,3 +1,4 @@
+// A test group's score text, split and per-test values, and its validity.
 #include "valuer/test_group.h"
 
 #include <cstdio>

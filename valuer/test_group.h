@@ -13,9 +13,10 @@ enum class GroupKind : std::int32_t { WholeGroup = 0, EvenSplit = 1, ListedScore
 class TestGroup {
 public:
     // Parses `scoresText`, per-test scores separated by spaces, for a ListedScores
-    // group. A text that does not list one score that fits in 32 bits for each test,
-    // or whose scores add up beyond 32 bits, leaves the group spanning tests 0 … 0
-    // with no scores, which isValid rejects. Any kind value is accepted.
+    // group, each by atoi's rules (not "%d"'s: a token is cut at its first
+    // non-digit, and only the space separates). A text that does not list one score that fits in 32
+    // bits for each test, or whose scores add up beyond 32 bits, leaves the group spanning tests 0
+    // … 0 with no scores, which isValid rejects. Any kind value is accepted.
     TestGroup(GroupKind kind, std::uint32_t firstTest, std::uint32_t lastTest, std::int32_t score,
               const std::string& scoresText);
 

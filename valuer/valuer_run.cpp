@@ -1,3 +1,4 @@
+// The problem's three groups, and one submission scored and written out.
 #include "valuer/valuer_run.h"
 
 #include <cerrno>

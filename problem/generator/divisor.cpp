@@ -1,3 +1,4 @@
+// The divisor of a count from its small prime factors, largest first.
 #include "problem/generator/divisor.h"
 
 #include <cassert>

@@ -14,8 +14,9 @@
 #include "problem/limits.h"
 #include "process/child_process.h"
 #include "process/files.h"
-#include "solver/count_column.h"
-#include "solver/cycle_search.h"
+#include "reference/cycle_search.h"
+#include "solver/frontier_count.h"
+#include "solver/state_counts.h"
 #include "valuer/valuer_run.h"
 
 namespace {
@@ -41,11 +42,9 @@ std::string answerOf(const BigCount& count, std::int64_t k) {
 }
 
 std::string exhaustiveAnswer(std::int64_t a, std::int64_t b, std::int64_t k) {
-    clearGraph();
-    const int vertexCount = numberCells(static_cast<int>(a), static_cast<int>(b));
-    buildArcs(static_cast<int>(a), static_cast<int>(b));
-    countCycles(vertexCount);
-    return answerOf(BigCount(static_cast<std::uint64_t>(cycleCount / 2)), k);
+    const std::int64_t cycles =
+        countCyclesBySearch(static_cast<int>(a) + 1, static_cast<int>(b) + 1);
+    return answerOf(BigCount(static_cast<std::uint64_t>(cycles)), k);
 }
 
 std::string cyclesAnswer(const fs::path& cycles, const fs::path& folder, const std::string& input) {
@@ -109,8 +108,9 @@ TestCase resolve(const Manifest& manifest, const TestLine& line) {
         test.b = drawBetween(random, line.b.low, line.b.high);
     } while (line.group <= contest::lastSmallGroup &&
              contest::vertexCount(test.a, test.b) > contest::maxSmallGridVertices);
+    // Along the rows of b + 1 ≤ 9 vertices.
     test.count =
-        countGridCycles(static_cast<int>(test.a) + 1, static_cast<int>(test.b) + 1, ExactColumn{});
+        countGridCycles(static_cast<int>(test.b) + 1, static_cast<int>(test.a) + 1, ExactCounts{});
     if (line.k.divisor) {
         const auto divisor = smallFactorDivisor(test.count, contest::maxK);
         if (!divisor)

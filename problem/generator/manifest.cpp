@@ -1,3 +1,4 @@
+// The manifest's lines parsed, and the draws from a test's own random stream.
 #include "problem/generator/manifest.h"
 
 #include <cassert>

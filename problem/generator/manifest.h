@@ -2,7 +2,9 @@
 // A value is an integer or a range lo..hi drawn from the test's own random stream;
 // K may be "divisor" instead, chosen from the count (see divisor.h). Draws come
 // from std::mt19937_64, whose output the C++ standard fixes, mapped onto a range
-// by our own rejection sampling, so every machine and compiler draws the same.
+// by our own rejection sampling, so every machine and compiler draws the same. A
+// number is a whole field, read with std::from_chars, not by "%d": no sign, space
+// or trailing text slips through.
 #pragma once
 
 #include <cstdint>

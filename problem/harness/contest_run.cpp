@@ -1,3 +1,4 @@
+// One solution judged test by test under the contest's limits, then scored by the valuer.
 #include "problem/harness/contest_run.h"
 
 #include <signal.h>

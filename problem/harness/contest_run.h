@@ -83,8 +83,9 @@ std::vector<TestRecord> judgeAll(const std::filesystem::path& solution,
 // "%d\n" with the test count, then "%d %d %ld\n" a test: status, score, time in ms.
 std::string verdictStream(const std::vector<TestRecord>& records);
 
-// ejudge's reading of the valuer's standard output: at most 1,024 bytes, line ends
-// as spaces, trailing spaces dropped, and then exactly one integer 0 … fullScore.
+// ejudge's reading of the valuer's standard output, its own and not "%d": at most
+// 1,024 bytes, line ends as spaces, trailing spaces dropped, and then exactly one
+// integer 0 … fullScore.
 ValuerReply readReply(const std::string& output, int fullScore);
 
 // Runs the valuer once in a folder of its own, with two comment files and the

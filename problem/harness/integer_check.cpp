@@ -1,3 +1,4 @@
+// The integer checker's reading: the mark, white space, one word, white space.
 #include "problem/harness/integer_check.h"
 
 #include <limits>

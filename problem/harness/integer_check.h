@@ -2,7 +2,8 @@
 // output: an optional UTF-8 byte-order mark, white space, one word that strtoll
 // reads whole in base 10 without leaving its range ("+013" is 13), then nothing
 // but white space. Anything else is a presentation error; another number a wrong
-// answer. The file is read as a stream, so its size costs no memory.
+// answer. The file is read as a stream, so its size costs no memory. Not the "%d"
+// reader (common/integer_scanner.h): 64 bits, and what may follow is the checker's.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The input's rules, byte by byte: the words of line 1, then the values they hold.
 #include "problem/validator/input_rules.h"
 
 #include <algorithm>

@@ -3,6 +3,8 @@
 // 0 ≤ a ≤ 100, 0 ≤ b ≤ 8 and 1 ≤ K ≤ 2^31 − 1, and in groups 1 and 2 a grid of at
 // most 30 vertices. The input is read as a stream, up to the first rule it breaks;
 // a word is kept only as far as a message quotes it, so any input costs O(1) memory.
+// Not the "%d" reader (common/integer_scanner.h): an official input leaves no
+// freedom of white space, sign or leading zeros.
 #pragma once
 
 #include <optional>

@@ -18,14 +18,13 @@
 #include "problem/generator/manifest.h"
 #include "problem/limits.h"
 #include "process/files.h"
+#include "valuer/valuer_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int fullScore = 100;
-constexpr int testCount = 42;
-constexpr int firstGroup3Test = 16;
+const std::size_t testCount = problemScoreTable().testCount;
 
 struct Solution {
     std::string name;
@@ -142,31 +141,35 @@ TEST(ContestRun, everySolutionGetsTheScoreItMust) {
         std::printf("%-20s %5s  %s\n", solution.name.c_str(), output.lastLine.c_str(),
                     letters.c_str());
         EXPECT_EQ(output.exitStatus, 0);
-        ASSERT_EQ(output.statuses.size(), std::size_t{testCount});
+        ASSERT_EQ(output.statuses.size(), testCount);
         EXPECT_EQ(output.lastLine, scoreLine(solution.score)) << letters;
         const ValuerReply deliverable = runValuer(VALUER_PROGRAM, streamOf(output),
                                                   workFolder(solution.name + "_valuer"), fullScore);
         EXPECT_FALSE(deliverable.checkFailed) << deliverable.reason;
         EXPECT_EQ(deliverable.score, solution.score) << "the deliverable valuer disagrees";
         if (solution.score < fullScore) {
-            // Group 3 catches every wrong or slow solution on its own.
-            EXPECT_NE(letters.substr(firstGroup3Test - 1), std::string(testCount - 15, '.'))
+            // The last group catches every wrong or slow solution on its own.
+            const std::size_t lastGroupStart = problemScoreTable().groups.back().firstTest - 1;
+            EXPECT_NE(letters.substr(lastGroupStart), std::string(testCount - lastGroupStart, '.'))
                 << letters;
         }
     }
 }
 
-TEST(ContestRun, scoresTheGroupsOnlyWhenExactly42TestsAreInstalled) {
-    const ContestRunOutput fortyOne =
-        runContest(CYCLES_PROGRAM, "forty_one", testFolderOf("forty_one", testsOneTo(41)));
-    EXPECT_EQ(fortyOne.lastLine, scoreLine(40))
-        << "without test 42 the last group is never complete";
-    std::vector<int> numbers = testsOneTo(42);
-    numbers.push_back(42);
-    const ContestRunOutput fortyThree =
-        runContest(CYCLES_PROGRAM, "forty_three", testFolderOf("forty_three", numbers));
-    EXPECT_EQ(fortyThree.statuses.size(), 43u);
-    EXPECT_EQ(fortyThree.lastLine, scoreLine(100)) << "a 43rd test earns nothing and costs nothing";
+TEST(ContestRun, scoresTheLastGroupOnlyWhenEveryTestIsInstalled) {
+    const int all = static_cast<int>(testCount);
+    const int withoutLastGroup = fullScore - problemScoreTable().groups.back().score;
+    const ContestRunOutput oneShort =
+        runContest(CYCLES_PROGRAM, "one_short", testFolderOf("one_short", testsOneTo(all - 1)));
+    EXPECT_EQ(oneShort.lastLine, scoreLine(withoutLastGroup))
+        << "without the last test the last group is never complete";
+    std::vector<int> numbers = testsOneTo(all);
+    numbers.push_back(all);
+    const ContestRunOutput oneMore =
+        runContest(CYCLES_PROGRAM, "one_more", testFolderOf("one_more", numbers));
+    EXPECT_EQ(oneMore.statuses.size(), testCount + 1);
+    EXPECT_EQ(oneMore.lastLine, scoreLine(fullScore))
+        << "one more test earns nothing and costs nothing";
 }
 
 // The processes that run `program`, found by their executable.
@@ -228,7 +231,7 @@ TEST(ContestRun, theValuersAgreeOnDamagedStreamsToo) {
 TEST(ContestRun, theValidatorAcceptsEveryTestInItsGroup) {
     const ManifestParse manifest = parseManifest(readFile(MANIFEST_FILE));
     ASSERT_TRUE(manifest.manifest) << manifest.error;
-    ASSERT_EQ(manifest.manifest->tests.size(), std::size_t{testCount});
+    ASSERT_EQ(manifest.manifest->tests.size(), testCount);
     for (const TestLine& line : manifest.manifest->tests) {
         const std::string name = contest::testName(line.testNumber) + ".dat";
         SCOPED_TRACE(name);

@@ -1,3 +1,4 @@
+// The validator's rules on official inputs and on each way to break one.
 #include "problem/validator/input_rules.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The manifest's syntax and errors, the draws that every machine repeats, and the divisor.
 #include "problem/generator/manifest.h"
 
 #include <gtest/gtest.h>

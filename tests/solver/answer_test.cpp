@@ -1,3 +1,4 @@
+// The answer rule, the orientation it picks and the envelope it keeps.
 #include "solver/answer.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ TEST(Answer, coversBothOrientationsOfTheLargestProblemGrid) {
     EXPECT_EQ(answerFor({8, 100, 0}), exact);
 }
 
-TEST(Answer, refusesGridsBeyondTheEnvelope) {
+TEST(Answer, refusesGridsBeyondTheEnvelopeAndNamesTheLimit) {
     for (int shorter = 1; shorter <= maxShorterSide; ++shorter) {
         SCOPED_TRACE("shorter side " + std::to_string(shorter));
         const int longest = longestSideFor(shorter);
@@ -38,19 +39,26 @@ TEST(Answer, refusesGridsBeyondTheEnvelope) {
             EXPECT_LE(longest, longestSideFor(shorter - 1));
         }
         // In indices: a and b are one less than the sides.
-        EXPECT_TRUE(withinEnvelope({shorter - 1, longest - 1, 5}));
-        EXPECT_TRUE(withinEnvelope({longest - 1, shorter - 1, 0}));
+        EXPECT_EQ(envelopeLimitPassed({shorter - 1, longest - 1, 5}), std::nullopt);
+        EXPECT_EQ(envelopeLimitPassed({longest - 1, shorter - 1, 0}), std::nullopt);
         for (CyclesInput input :
              {CyclesInput{shorter - 1, longest, 5}, CyclesInput{longest, shorter - 1, 0}}) {
-            EXPECT_FALSE(withinEnvelope(input));
+            const std::optional<EnvelopeLimit> limit = envelopeLimitPassed(input);
+            ASSERT_TRUE(limit);
+            EXPECT_FALSE(limit->tooWide);
+            EXPECT_EQ(limit->shorterSide, shorter);
+            EXPECT_EQ(limit->longestSide, longest);
             EXPECT_EQ(answerFor(input), std::nullopt);
         }
     }
     for (CyclesInput input :
          {CyclesInput{maxShorterSide, maxShorterSide, 5}, CyclesInput{2147483647, 2147483647, 1}}) {
-        EXPECT_FALSE(withinEnvelope(input));
+        const std::optional<EnvelopeLimit> limit = envelopeLimitPassed(input);
+        ASSERT_TRUE(limit);
+        EXPECT_TRUE(limit->tooWide);
         EXPECT_EQ(answerFor(input), std::nullopt);
     }
+    EXPECT_EQ(envelopeLimitPassed({-1, 2147483647, 5}), std::nullopt);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// Exact counts: decimal text and remainders against values known by other means.
 #include "solver/big_count.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Reading cycles.in by the rules of "%d%d%d", and what is reported instead of undefined behaviour.
 #include "solver/input.h"
 
 #include <gtest/gtest.h>

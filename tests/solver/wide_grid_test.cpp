@@ -1,40 +1,40 @@
 // Grids of 14 to 18 vertices across: seconds each, so labelled "slow" and run
 // apart from the default suite (ctest --preset slow). The exact count is checked
-// against the modular counter, and each grid against its transpose.
+// against the modular counter, and a grid swept along its shorter side against the
+// same grid swept along its longer one.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "solver/count_column.h"
+#include "solver/frontier_count.h"
+#include "solver/state_counts.h"
 
 namespace {
 
-std::string grid(int rowCount, int columnCount) {
-    return std::to_string(rowCount) + " x " + std::to_string(columnCount) + " vertices";
+std::string grid(int width, int length) {
+    return std::to_string(length) + " rows of " + std::to_string(width) + " vertices";
 }
 
-TEST(WideGrid, exactCountsAgreeWithTheModularCounterBothWaysRound) {
+TEST(WideGrid, exactCountsAgreeWithTheModularCounter) {
     const std::uint64_t moduli[] = {1'000'000'007, 2'147'483'647, 2'147'483'648};
     const std::pair<int, int> grids[] = {{16, 16}, {14, 30}, {17, 9}};
-    for (auto [rowCount, columnCount] : grids) {
-        SCOPED_TRACE(grid(rowCount, columnCount));
-        const BigCount exact = countGridCycles(rowCount, columnCount, ExactColumn{});
-        if (rowCount != columnCount) {
-            EXPECT_EQ(countGridCycles(columnCount, rowCount, ExactColumn{}), exact);
-        }
+    for (auto [width, length] : grids) {
+        SCOPED_TRACE(grid(width, length));
+        const BigCount exact = countGridCycles(width, length, ExactCounts{});
         for (std::uint64_t modulus : moduli) {
             SCOPED_TRACE("mod " + std::to_string(modulus));
-            EXPECT_EQ(countGridCycles(columnCount, rowCount, ModularColumn(modulus)),
+            EXPECT_EQ(countGridCycles(width, length, ModularCounts(modulus)),
                       exact.remainder(modulus));
         }
     }
 }
 
-TEST(WideGrid, countsTheWidestFrontierTheSameBothWaysRound) {
+TEST(WideGrid, countsAGridTheSameAlongEitherSide) {
+    EXPECT_EQ(countGridCycles(17, 9, ExactCounts{}), countGridCycles(9, 17, ExactCounts{}));
     const std::uint64_t modulus = 999'999'937;
-    EXPECT_EQ(countGridCycles(18, 19, ModularColumn(modulus)),
-              countGridCycles(19, 18, ModularColumn(modulus)));
+    EXPECT_EQ(countGridCycles(18, 12, ModularCounts(modulus)),
+              countGridCycles(12, 18, ModularCounts(modulus)));
 }
 
 }  // namespace

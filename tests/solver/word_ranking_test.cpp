@@ -1,3 +1,5 @@
+// Ranks of bracket words against a brute-force enumeration, and their counts against the
+// Motzkin numbers.
 #include "solver/word_ranking.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +24,9 @@ std::vector<std::uint64_t> balancedWordsByBruteForce(int slots) {
         }
         int depth = 0;
         for (int slot = 0; slot < slots && depth >= 0; ++slot) {
-            depth += slotAt(word, slot) == Opening ? 1 : slotAt(word, slot) == Closing ? -1 : 0;
+            depth += slotAt(word, slot) == Slot::Opening   ? 1
+                     : slotAt(word, slot) == Slot::Closing ? -1
+                                                           : 0;
         }
         if (depth == 0) words.push_back(word);
     }
@@ -55,7 +59,7 @@ TEST(WordRanking, countsTheMotzkinWordsUpToTheWidestFrontier) {
         // length is odd.
         std::uint64_t last = 0;
         for (int slot = 0; slot + 1 < slots; slot += 2) {
-            last = withSlot(withSlot(last, slot, Opening), slot + 1, Closing);
+            last = withSlot(withSlot(last, slot, Slot::Opening), slot + 1, Slot::Closing);
         }
         EXPECT_EQ(ranking.unrank(ranking.wordCount() - 1), last);
         EXPECT_EQ(ranking.rank(last), ranking.wordCount() - 1);

@@ -1,3 +1,4 @@
+// The verdict stream: verdicts read, damaged streams reported, tests outside the count failed.
 #include "valuer/check_results.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The score table: registration, coverage and totals, in one and two stages.
 #include "valuer/score_table.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Test groups of every kind: their splits, listed scores and validity.
 #include "valuer/test_group.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The valuer's run: the fixed groups, the streams' scores, and a broken table's check failure.
 #include "valuer/valuer_run.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
-#include "solver/grid_graph.h"
+// The grid graph as the search sees it: its numbering, its arcs and their order.
+#include "reference/grid_graph.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,10 @@ namespace {
 using Lists = std::vector<std::vector<std::int32_t>>;
 
 Lists buildGraph(int a, int b) {
-    clearGraph();
-    const int vertexCount = numberCells(a, b);
-    buildArcs(a, b);
-    return Lists(adjacency.begin(), adjacency.begin() + std::max(vertexCount, 0));
+    GridGraph graph;
+    const int vertexCount = graph.numberCells(a, b);
+    graph.buildArcs(a, b);
+    return Lists(graph.adjacency.begin(), graph.adjacency.begin() + std::max(vertexCount, 0));
 }
 
 TEST(GridGraph, listsTheSquaresArcsInBuildOrder) {
@@ -29,22 +30,22 @@ TEST(GridGraph, aSingleRowOrColumnIsAPath) {
 }
 
 TEST(GridGraph, numbersVerticesRowByRow) {
-    clearGraph();
-    EXPECT_EQ(numberCells(2, 3), 12);
+    GridGraph graph;
+    EXPECT_EQ(graph.numberCells(2, 3), 12);
     for (int i = 0; i <= 3; ++i) {
         for (int j = 0; j <= 9; ++j) {
             const int expected = i <= 2 && j <= 3 ? i * 4 + j : -1;
-            EXPECT_EQ(cellId[i * idRowStride + j], expected) << i << ", " << j;
+            EXPECT_EQ(graph.cellId[i * idRowStride + j], expected) << i << ", " << j;
         }
     }
 }
 
 TEST(GridGraph, aNegativeIndexGivesNoVertexAndNoArc) {
     for (auto [a, b] : {std::pair{-1, 4}, {3, -1}, {-1, -1}, {-2147483647 - 1, 8}}) {
-        clearGraph();
-        EXPECT_EQ(numberCells(a, b), 0);
-        buildArcs(a, b);
-        EXPECT_TRUE(std::all_of(adjacency.begin(), adjacency.end(),
+        GridGraph graph;
+        EXPECT_EQ(graph.numberCells(a, b), 0);
+        graph.buildArcs(a, b);
+        EXPECT_TRUE(std::all_of(graph.adjacency.begin(), graph.adjacency.end(),
                                 [](const auto& list) { return list.empty(); }));
     }
 }
@@ -74,19 +75,20 @@ TEST(GridGraph, joinsExactlyTheGridNeighbours) {
 }
 
 TEST(GridGraph, holdsTheLargestGridAndRefusesLargerOnes) {
-    clearGraph();
-    EXPECT_EQ(numberCells(100, 8), 909);
-    buildArcs(100, 8);
+    GridGraph largest;
+    EXPECT_EQ(largest.numberCells(100, 8), 909);
+    largest.buildArcs(100, 8);
     std::size_t arcCount = 0;
-    for (const auto& list : adjacency) arcCount += list.size();
+    for (const auto& list : largest.adjacency) arcCount += list.size();
     EXPECT_EQ(arcCount, 2u * (100 * 9 + 101 * 8));
 
     for (auto [a, b] : {std::pair{101, 8}, {100, 9}, {8, 100}, {2147483647, 0}}) {
-        clearGraph();
-        EXPECT_EQ(numberCells(a, b), -1);
-        buildArcs(a, b);
-        EXPECT_TRUE(std::all_of(cellId.begin(), cellId.end(), [](auto id) { return id == -1; }));
-        EXPECT_TRUE(std::all_of(adjacency.begin(), adjacency.end(),
+        GridGraph graph;
+        EXPECT_EQ(graph.numberCells(a, b), -1);
+        graph.buildArcs(a, b);
+        EXPECT_TRUE(std::all_of(graph.cellId.begin(), graph.cellId.end(),
+                                [](auto id) { return id == -1; }));
+        EXPECT_TRUE(std::all_of(graph.adjacency.begin(), graph.adjacency.end(),
                                 [](const auto& list) { return list.empty(); }));
     }
 }

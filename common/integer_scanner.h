@@ -1,0 +1,48 @@
+// Reads integers one after another as the format "%d" reads them: any white space,
+// an optional sign, then decimal digits as far as they go. Unlike scanf, a number
+// outside 32 bits is reported, not undefined behaviour. Shared by the solver's
+// "cycles.in" and the valuer's verdict stream, which both promise "%d".
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+
+enum class ScanProblem { None, NoInteger, OutOfRange };
+
+struct ScannedInteger {
+    ScanProblem problem = ScanProblem::None;
+    std::int32_t value = 0;  // meaningful when problem is None
+};
+
+// `nextByte()` yields the next byte as an unsigned char value, or EOF at the end.
+// The scanner keeps the one byte it has looked at beyond each number.
+template <class NextByte>
+class IntegerScanner {
+public:
+    explicit IntegerScanner(NextByte nextByte) : next(nextByte), current(next()) {}
+
+    ScannedInteger scan() {
+        while (isSpace(current)) current = next();
+        const bool negative = current == '-';
+        if (current == '-' || current == '+') current = next();
+        if (!isDigit(current)) return {ScanProblem::NoInteger, 0};
+        constexpr std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+        std::int64_t magnitude = 0;  // saturates just past what any int32 can hold
+        for (; isDigit(current); current = next()) {
+            magnitude = std::min(magnitude * 10 + (current - '0'), limit + 1);
+        }
+        if (magnitude > (negative ? limit : limit - 1)) return {ScanProblem::OutOfRange, 0};
+        return {ScanProblem::None, static_cast<std::int32_t>(negative ? -magnitude : magnitude)};
+    }
+
+private:
+    static bool isSpace(int c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    }
+    static bool isDigit(int c) { return c >= '0' && c <= '9'; }
+
+    NextByte next;
+    int current;
+};

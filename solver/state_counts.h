@@ -1,0 +1,116 @@
+// The counts of every frontier state between two vertices of the sweep, in one of
+// two arithmetics: residues modulo m, one word a state, or exact numbers of base-2^32
+// limbs, limbCount words a state. A vertex's step only adds, without carrying or
+// reducing, into 64-bit words that normalise() brings back below 2^32 as often as
+// the sweep needs it; both update in place through one visitor over words.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "solver/big_count.h"
+
+// Which of the two slots a vertex may put an outgoing edge into: an edge down
+// needs a row below, an edge along the row a vertex there.
+struct VertexExits {
+    bool first;
+    bool second;
+};
+
+using StatePairs = std::span<const std::pair<std::uint32_t, std::uint32_t>>;
+
+// A step of the sweep on counts of `stride` consecutive words a state: a
+// compile-time 1 for residues, so that their loops are plain, or the limb count.
+// The words `started` are exactly those with "()" at the vertex, so assigning into
+// them also discards every such word's old count: the one with nothing else open
+// has just moved to the cycle state, and closing any other would leave a cycle
+// beside open paths, which no simple cycle is. A blocked exit is a masked copy.
+template <class Stride>
+struct CountsStep {
+    std::uint64_t* words;
+    Stride stride;
+    std::uint64_t startMask, firstMask, secondMask;  // all ones where the edges may go
+
+    // Every loop reads the fields it needs into locals first: the words it writes
+    // are of the fields' type, and a store through them would otherwise make the
+    // compiler read every field again, word by word, and give up vectorising.
+    void closeCycle(std::uint32_t closed, std::uint32_t cycleState) const {
+        const std::size_t size = stride;
+        std::uint64_t* const to = words + cycleState * size;
+        const std::uint64_t* const from = words + closed * size;
+        for (std::size_t word = 0; word < size; ++word) to[word] += from[word];
+    }
+    void startPath(std::uint32_t empty, std::uint32_t started, std::uint32_t n) const {
+        const std::size_t size = stride;
+        const std::uint64_t mask = startMask;
+        const std::uint64_t* const from = words + empty * size;
+        std::uint64_t* const to = words + started * size;
+        for (std::size_t word = 0; word < n * size; ++word) to[word] = from[word] & mask;
+    }
+    void moveEnd(std::uint32_t inFirst, std::uint32_t inSecond, std::uint32_t n) const {
+        const std::size_t size = stride;
+        const std::uint64_t toFirst = firstMask;
+        const std::uint64_t toSecond = secondMask;
+        std::uint64_t* const first = words + inFirst * size;
+        std::uint64_t* const second = words + inSecond * size;
+        for (std::size_t word = 0; word < n * size; ++word) {
+            const std::uint64_t either = first[word] + second[word];
+            first[word] = either & toFirst;
+            second[word] = either & toSecond;
+        }
+    }
+    void joinPaths(std::uint32_t joined, std::uint32_t after, std::uint32_t n) const {
+        const std::size_t size = stride;
+        std::uint64_t* const from = words + joined * size;
+        std::uint64_t* const to = words + after * size;
+        for (std::size_t word = 0; word < n * size; ++word) {
+            to[word] += from[word];
+            from[word] = 0;
+        }
+    }
+};
+
+using OneWord = std::integral_constant<std::size_t, 1>;
+
+// Counts modulo m, 1 ≤ m ≤ 2^31.
+class ModularCounts {
+public:
+    explicit ModularCounts(std::uint64_t modulus);
+
+    void resize(std::size_t stateCount, int /*vertexCount*/) { words.assign(stateCount, 0); }
+    void setOne(std::uint32_t state) { words[state] = 1; }
+    CountsStep<OneWord> step(VertexExits exits);
+    void normalise();  // reduces every count modulo m
+    void swapPairs(StatePairs pairs);
+    std::uint64_t result(std::uint32_t state) const { return words[state] % modulus; }
+
+private:
+    std::uint64_t modulus;
+    std::vector<std::uint64_t> words;  // the count of state s: words[s]
+};
+
+// Exact counts, every state with the same number of limbs.
+class ExactCounts {
+public:
+    // Reserves the limbs of the largest count `vertexCount` vertices can make, so
+    // that widening never reallocates: memory is taken as the limbs are used.
+    void resize(std::size_t states, int vertexCount);
+    void setOne(std::uint32_t state) { words[state * limbCount] = 1; }
+    CountsStep<std::size_t> step(VertexExits exits);
+    // Carries every word's excess over 32 bits into the next limb, and widens all
+    // counts by a limb when a carry reached a top limb.
+    void normalise();
+    void swapPairs(StatePairs pairs);
+    BigCount result(std::uint32_t state) const;
+
+private:
+    std::size_t stateCount = 0;
+    // Invariant: every top limb is zero after normalising, so the lazy sums leave
+    // it zero and the carries of the limb below always have room.
+    std::size_t limbCount = 2;
+    std::vector<std::uint64_t> words;  // the count of state s: words[s · limbCount …]
+};
