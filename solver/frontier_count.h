@@ -10,24 +10,42 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <concepts>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "solver/frontier_table.h"
 #include "solver/state_counts.h"
 
 // What the sweep needs of counts: one count a state, started at one state, a step
-// at each vertex that the table's runs drive, normalising, the mirror swap, and a
-// count read out at the end.
+// at each vertex that the table's runs drive, normalising a range of states and
+// widening every count when one has filled its top limb, the mirror swap, and a
+// count read out. The step's calls, the swap and normalising of disjoint states
+// may run at once.
 template <class Counts>
 concept StateCounts = requires(Counts& counts, const Counts& done, std::size_t stateCount,
                                int vertexCount, std::uint32_t state, VertexExits exits,
-                               StatePairs pairs) {
+                               StatePairs pairs, const ParallelFor& parallelFor) {
     counts.resize(stateCount, vertexCount);
     counts.setOne(state);
     { counts.step(exits) } -> StepVisitor;
-    counts.normalise();
+    { counts.normalise(stateCount, stateCount) } -> std::same_as<bool>;
+    counts.widen(parallelFor);
     counts.swapPairs(pairs);
     done.result(state);
+};
+
+// How a sweep shares its work: `parallelFor` with `threadCount` threads behind it.
+// With one thread (the default) each step runs in one pass, as the table lists it;
+// with more, cut into the table's pieces, phase by phase. The counts come out the
+// same: a count is a sum, and the lazy sums never overflow.
+struct SweepThreads {
+    ParallelFor parallelFor = inOrder;
+    unsigned threadCount = 1;
+    // The states a piece holds at most; 0: about four pieces a thread in each phase,
+    // so that none waits long for the last, of 4096 states at least.
+    std::uint32_t pieceStates = 0;
 };
 
 // Vertices the lazy 64-bit sums may run between two normalisations, which leave
@@ -79,27 +97,87 @@ inline int stepsBetweenNormalising(std::size_t stateCount, int width) {
 //      the table's at column width − 1 − c with its slots swapped.
 //      (Test FrontierTable.mirrorsEveryWordOfTheFrontier.)
 // Preconditions: 1 ≤ width ≤ maxFrontierWidth, length ≥ 1.
-template <StateCounts Counts>
-auto countGridCycles(int width, int length, Counts counts) {
+// Besides, afterRow(rows, counts, cycleState) is called once the table is built
+// (rows 0) and after every row: the cycle state then holds the cycles of the grid
+// of that many rows, and a caller may read them or show how far the sweep is.
+template <StateCounts Counts, class AfterRow>
+auto sweepGrid(int width, int length, Counts& counts, const SweepThreads& threads,
+               AfterRow&& afterRow) {
     assert(width >= 1 && width <= maxFrontierWidth && length >= 1);
-    const FrontierTable table(width);
-    counts.resize(table.stateCount(), width * length);
+    const FrontierTable table(width, threads.parallelFor);
+    const std::size_t stateCount = table.stateCount();
+    counts.resize(stateCount, width * length);
     counts.setOne(table.emptyState());
-    const int stepsPerNormalising = stepsBetweenNormalising(table.stateCount(), width);
+    const bool shared = threads.threadCount > 1;
+    const auto pieceStates = threads.pieceStates != 0
+                                 ? threads.pieceStates
+                                 : static_cast<std::uint32_t>(std::max<std::size_t>(
+                                       4096, stateCount / (4 * std::size_t{threads.threadCount})));
+    // "((" joins add anywhere in their slice: small ones, so that it stays in cache.
+    constexpr std::uint32_t joinSlice = 4096;
+    std::vector<StepPieces> cutSteps;
+    for (int column = 0; shared && column < table.steppedColumns(); ++column) {
+        cutSteps.push_back(table.cutStep(column, pieceStates, joinSlice));
+    }
+    const std::size_t pieceCount = (stateCount + pieceStates - 1) / pieceStates;
+    auto normalise = [&] {
+        if (!shared) {
+            if (counts.normalise(0, stateCount)) counts.widen(threads.parallelFor);
+            return;
+        }
+        std::vector<char> wider(pieceCount, 0);
+        threads.parallelFor(pieceCount, [&](std::size_t piece) {
+            const std::size_t first = piece * pieceStates;
+            wider[piece] = counts.normalise(first, std::min(stateCount, first + pieceStates));
+        });
+        if (std::find(wider.begin(), wider.end(), 1) != wider.end()) {
+            counts.widen(threads.parallelFor);
+        }
+    };
+    auto swapPairs = [&] {
+        const StatePairs pairs = table.mirrorPairs();
+        if (!shared) {
+            counts.swapPairs(pairs);
+            return;
+        }
+        const std::size_t pairsAPiece = pieceStates / 2;
+        threads.parallelFor((pairs.size() + pairsAPiece - 1) / pairsAPiece, [&](std::size_t piece) {
+            const std::size_t first = piece * pairsAPiece;
+            counts.swapPairs(pairs.subspan(first, std::min(pairsAPiece, pairs.size() - first)));
+        });
+    };
+    const int stepsPerNormalising = stepsBetweenNormalising(stateCount, width);
     int stepsSinceNormalising = 0;
     bool mirrored = false;
     auto visit = [&](int column, VertexExits exits) {
         if (stepsSinceNormalising++ == stepsPerNormalising) {
-            counts.normalise();
+            normalise();
             stepsSinceNormalising = 1;
         }
         if ((column >= table.steppedColumns()) != mirrored) {
-            counts.swapPairs(table.mirrorPairs());
+            swapPairs();
             mirrored = !mirrored;
         }
-        auto step = counts.step(mirrored ? VertexExits{exits.second, exits.first} : exits);
-        table.visitStep(mirrored ? width - 1 - column : column, step);
+        const auto step = counts.step(mirrored ? VertexExits{exits.second, exits.first} : exits);
+        const int tableColumn = mirrored ? width - 1 - column : column;
+        if (!shared) {
+            auto inPlace = step;
+            table.visitStep(tableColumn, inPlace);
+            return;
+        }
+        const StepPieces& pieces = cutSteps[tableColumn];
+        step.closeCycle(pieces.closingState, table.cycleState());
+        threads.parallelFor(pieces.moves.size(), [&](std::size_t piece) {
+            for (const RunCall& call : pieces.moves[piece]) visitCall(call, step);
+        });
+        threads.parallelFor(pieces.innerJoins.size(), [&](std::size_t piece) {
+            for (auto [from, to] : pieces.innerJoins[piece]) step.joinPaths(from, to, 1);
+        });
+        threads.parallelFor(pieces.outerJoins.size(), [&](std::size_t piece) {
+            for (const RunCall& call : pieces.outerJoins[piece]) visitCall(call, step);
+        });
     };
+    afterRow(0, std::as_const(counts), table.cycleState());
     for (int row = 0; row < length; ++row) {
         const bool hasRowBelow = row + 1 < length;
         for (int step = 0; step < width; ++step) {
@@ -110,6 +188,14 @@ auto countGridCycles(int width, int length, Counts counts) {
                 visit(column, {column > 0, hasRowBelow});
             }
         }
+        afterRow(row + 1, std::as_const(counts), table.cycleState());
     }
     return counts.result(table.cycleState());
+}
+
+// The sweep on one thread, with nothing to tell after a row.
+template <StateCounts Counts>
+auto countGridCycles(int width, int length, Counts counts) {
+    return sweepGrid(width, length, counts, SweepThreads{},
+                     [](int, const Counts&, std::uint32_t) {});
 }

@@ -1,23 +1,35 @@
 // The states of a frontier `width` vertices wide and what a vertex at each column
 // does to them. The frontier has width + 1 edge slots; an open path has two ends in
 // it, paired like brackets (solver/bracket_word.h). The states are the bracket
-// (Motzkin) words of width + 1 slots, 18,199,284 at width 18, indexed by their rank
-// (solver/word_ranking.h), and one more state for the cycles; a vertex's
-// transitions are runs of consecutive states, computed as it is visited instead
-// of stored. Memory O(states) for the mirror pairs, O(width · prefixes) for the runs.
+// (Motzkin) words of width + 1 slots, 18,199,284 at width 18 and 142,547,559 at
+// width 20, indexed by their rank (solver/word_ranking.h), and one more state for
+// the cycles; a vertex's transitions are runs of consecutive states, computed as it
+// is visited instead of stored, in one pass or cut into pieces for several threads.
+// Memory O(states) for the mirror pairs, O(width · prefixes) for the runs.
 #pragma once
 
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "solver/bracket_word.h"
 #include "solver/word_ranking.h"
 
-// Widest frontier the table takes: 19 slots of 2 bits, and ranks below 2^32.
-inline constexpr int maxFrontierWidth = 18;
+// Widest frontier the table takes: 21 slots of 2 bits, and ranks below 2^32.
+inline constexpr int maxFrontierWidth = 20;
+
+// Runs piece(0) … piece(count − 1), in any order and at once where it can, and
+// returns when all are done; the table is built with one.
+using ParallelFor =
+    std::function<void(std::size_t count, const std::function<void(std::size_t)>& piece)>;
+
+// The ParallelFor of one thread: every piece in order.
+inline void inOrder(std::size_t count, const std::function<void(std::size_t)>& piece) {
+    for (std::size_t i = 0; i < count; ++i) piece(i);
+}
 
 // Marks a state index that names no state.
 inline constexpr std::uint32_t noState = UINT32_MAX;
@@ -31,10 +43,36 @@ concept StepVisitor = requires(Visitor& visitor, std::uint32_t state, std::uint3
     visitor.joinPaths(state, state, n);
 };
 
+// One call of a step on a run of states, as visitStep makes it.
+struct RunCall {
+    enum Kind : std::uint8_t { StartPath, MoveEnd, JoinPaths };
+    Kind kind;
+    std::uint32_t from;
+    std::uint32_t to;
+    std::uint32_t n;
+};
+
+// A vertex's step cut into pieces that several threads may run at once: three
+// phases one after the other, after closeCycle on its own. Within a phase no two
+// pieces write the same count, and none reads a count that another writes:
+//   1. moves: every startPath and moveEnd, and the ")(" joins, each into the same
+//      place of its prefix's "  " run that its piece's startPath has just read;
+//      of the "  " runs, which the later phases add into, nothing else is touched;
+//   2. "((" joins, a piece for a slice of one "  " run, holding the joins into it;
+//   3. "))" joins, a piece for the range of states that its joins add into.
+// Each piece's calls run in order. (Test FrontierTable.cutsEveryStepIntoPieces….)
+struct StepPieces {
+    std::uint32_t closingState = noState;
+    std::vector<std::vector<RunCall>> moves;
+    // innerJoins[p]: the "((" joins of a piece, each of one state: from, to.
+    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> innerJoins;
+    std::vector<std::vector<RunCall>> outerJoins;
+};
+
 class FrontierTable {
 public:
     // Precondition: 1 ≤ width ≤ maxFrontierWidth.
-    explicit FrontierTable(int width);
+    explicit FrontierTable(int width, const ParallelFor& parallelFor = inOrder);
 
     // The state index of a bracket word is its rank; one more state holds the cycles.
     std::uint32_t emptyState() const { return 0; }
@@ -74,6 +112,11 @@ public:
     template <StepVisitor Visitor>
     void visitStep(int column, Visitor& visitor) const;
 
+    // The step of `column` cut into pieces of about `pieceStates` states each, the
+    // "((" joins by slices of `joinSlice` states that they add into.
+    // Precondition: column < steppedColumns().
+    StepPieces cutStep(int column, std::uint32_t pieceStates, std::uint32_t joinSlice) const;
+
 private:
     // The nine runs of a vertex's two slots in the words of one prefix, in rank
     // order (see visitStep).
@@ -106,7 +149,10 @@ private:
         std::vector<std::vector<std::uint32_t>> innerJoins;
     };
 
-    ColumnRuns describeColumn(int column, const std::vector<std::uint64_t>& words) const;
+    ColumnRuns describeColumn(int column) const;
+    // The "((" targets of the words that `words` lists from `first` on, at `column`.
+    void findInnerJoins(int column, const std::vector<std::uint64_t>& words, std::uint32_t first,
+                        std::uint32_t* targets, std::uint32_t count) const;
 
     int width;
     WordRanking wordRanking;
@@ -160,5 +206,21 @@ void FrontierTable::visitStep(int column, Visitor& visitor) const {
             visitor.joinPaths(prefixStart + starts[ClosingClosing], prefix.outerJoin, closingPairs);
         }
         prefixStart += starts[RunCount];
+    }
+}
+
+// One call of a cut step.
+template <StepVisitor Visitor>
+void visitCall(const RunCall& call, Visitor& visitor) {
+    switch (call.kind) {
+        case RunCall::StartPath:
+            visitor.startPath(call.from, call.to, call.n);
+            break;
+        case RunCall::MoveEnd:
+            visitor.moveEnd(call.from, call.to, call.n);
+            break;
+        case RunCall::JoinPaths:
+            visitor.joinPaths(call.from, call.to, call.n);
+            break;
     }
 }

@@ -35,8 +35,9 @@ CountsStep<OneWord> ModularCounts::step(VertexExits exits) {
     return stepOver(words.data(), OneWord{}, exits);
 }
 
-void ModularCounts::normalise() {
-    for (auto& count : words) count %= modulus;
+bool ModularCounts::normalise(std::size_t first, std::size_t end) {
+    for (std::size_t state = first; state < end; ++state) words[state] %= modulus;
+    return false;
 }
 
 void ModularCounts::swapPairs(StatePairs pairs) { swapCounts(words.data(), OneWord{}, pairs); }
@@ -46,17 +47,18 @@ void ExactCounts::resize(std::size_t states, int vertexCount) {
     limbCount = 2;
     // The sum of all counts at most doubles a vertex: no count reaches
     // 2^vertexCount, and the top limb stays free above the used ones.
-    words.reserve(states * (static_cast<std::size_t>(vertexCount) / 32 + 2));
-    words.assign(stateCount * limbCount, 0);
+    capacity = states * (static_cast<std::size_t>(vertexCount) / 32 + 2);
+    words = std::make_unique_for_overwrite<std::uint64_t[]>(capacity);
+    std::fill(words.get(), words.get() + stateCount * limbCount, 0);
 }
 
 // A run of n states is n · limbCount consecutive words, so each call is one loop
 // over words, which the compiler vectorises.
 CountsStep<std::size_t> ExactCounts::step(VertexExits exits) {
-    return stepOver(words.data(), limbCount, exits);
+    return stepOver(words.get(), limbCount, exits);
 }
 
-void ExactCounts::swapPairs(StatePairs pairs) { swapCounts(words.data(), limbCount, pairs); }
+void ExactCounts::swapPairs(StatePairs pairs) { swapCounts(words.get(), limbCount, pairs); }
 
 BigCount ExactCounts::result(std::uint32_t state) const {
     std::vector<std::uint32_t> digits;
@@ -70,9 +72,9 @@ BigCount ExactCounts::result(std::uint32_t state) const {
     return BigCount(std::move(digits));
 }
 
-void ExactCounts::normalise() {
+bool ExactCounts::normalise(std::size_t first, std::size_t end) {
     bool topLimbUsed = false;
-    for (std::size_t state = 0; state < stateCount; ++state) {
+    for (std::size_t state = first; state < end; ++state) {
         std::uint64_t* count = &words[state * limbCount];
         std::uint64_t carry = 0;
         for (std::size_t limb = 0; limb < limbCount; ++limb) {
@@ -83,15 +85,37 @@ void ExactCounts::normalise() {
         assert(carry == 0);
         topLimbUsed = topLimbUsed || count[limbCount - 1] != 0;
     }
-    if (!topLimbUsed) return;
-    // Widen in place, from the last count down, so each moves up past its old place.
-    words.resize(stateCount * (limbCount + 1));
-    for (std::size_t state = stateCount; state-- > 0;) {
-        const auto from = words.begin() + static_cast<std::ptrdiff_t>(state * limbCount);
-        const auto to = words.begin() + static_cast<std::ptrdiff_t>(state * (limbCount + 1));
-        std::copy_backward(from, from + static_cast<std::ptrdiff_t>(limbCount),
-                           to + static_cast<std::ptrdiff_t>(limbCount));
-        to[static_cast<std::ptrdiff_t>(limbCount)] = 0;
+    return topLimbUsed;
+}
+
+// In place, from the last count down, each moving up past its old place: count s
+// goes from s · L to s · (L + 1). The counts from a down to the top move at once
+// where none lands on a count not yet moved: their new places start at a · (L + 1),
+// past every old place below a + a / L, so blocks of a / L counts move together.
+void ExactCounts::widen(const ParallelFor& parallelFor) {
+    const std::size_t oldLimbs = limbCount;
+    const std::size_t newLimbs = oldLimbs + 1;
+    assert(stateCount * newLimbs <= capacity);
+    std::uint64_t* const all = words.get();
+    auto move = [&](std::size_t state) {
+        std::copy_backward(all + state * oldLimbs, all + (state + 1) * oldLimbs,
+                           all + state * newLimbs + oldLimbs);
+        all[state * newLimbs + oldLimbs] = 0;
+    };
+    constexpr std::size_t statesAPiece = 1 << 12;
+    std::size_t end = stateCount;
+    while (end > 0) {
+        const std::size_t first = end - std::min(end, std::max<std::size_t>(1, end / newLimbs));
+        if (end - first < statesAPiece) {
+            for (std::size_t state = end; state-- > first;) move(state);
+        } else {
+            parallelFor((end - first + statesAPiece - 1) / statesAPiece, [&](std::size_t piece) {
+                const std::size_t pieceFirst = first + piece * statesAPiece;
+                const std::size_t pieceEnd = std::min(end, pieceFirst + statesAPiece);
+                for (std::size_t state = pieceEnd; state-- > pieceFirst;) move(state);
+            });
+        }
+        end = first;
     }
-    ++limbCount;
+    limbCount = newLimbs;
 }

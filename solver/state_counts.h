@@ -2,17 +2,20 @@
 // two arithmetics: residues modulo m, one word a state, or exact numbers of base-2^32
 // limbs, limbCount words a state. A vertex's step only adds, without carrying or
 // reducing, into 64-bit words that normalise() brings back below 2^32 as often as
-// the sweep needs it; both update in place through one visitor over words.
+// the sweep needs it; both update in place through one visitor over words. Steps,
+// swaps and normalising of disjoint states may run on several threads at once.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "solver/big_count.h"
+#include "solver/frontier_table.h"
 
 // Which of the two slots a vertex may put an outgoing edge into: an edge down
 // needs a row below, an edge along the row a vertex there.
@@ -84,7 +87,9 @@ public:
     void resize(std::size_t stateCount, int /*vertexCount*/) { words.assign(stateCount, 0); }
     void setOne(std::uint32_t state) { words[state] = 1; }
     CountsStep<OneWord> step(VertexExits exits);
-    void normalise();  // reduces every count modulo m
+    // Reduces the counts of states [first, end) modulo m; false: none needs widening.
+    bool normalise(std::size_t first, std::size_t end);
+    void widen(const ParallelFor& /*parallelFor*/) {}
     void swapPairs(StatePairs pairs);
     std::uint64_t result(std::uint32_t state) const { return words[state] % modulus; }
 
@@ -101,9 +106,11 @@ public:
     void resize(std::size_t states, int vertexCount);
     void setOne(std::uint32_t state) { words[state * limbCount] = 1; }
     CountsStep<std::size_t> step(VertexExits exits);
-    // Carries every word's excess over 32 bits into the next limb, and widens all
-    // counts by a limb when a carry reached a top limb.
-    void normalise();
+    // Carries every word's excess over 32 bits into the next limb, for the states
+    // [first, end); true when a carry reached a top limb, and all counts must widen.
+    bool normalise(std::size_t first, std::size_t end);
+    // Gives every count one more limb, keeping the top one zero.
+    void widen(const ParallelFor& parallelFor);
     void swapPairs(StatePairs pairs);
     BigCount result(std::uint32_t state) const;
 
@@ -112,5 +119,9 @@ private:
     // Invariant: every top limb is zero after normalising, so the lazy sums leave
     // it zero and the carries of the limb below always have room.
     std::size_t limbCount = 2;
-    std::vector<std::uint64_t> words;  // the count of state s: words[s · limbCount …]
+    // The count of state s: words[s · limbCount …]. Room for the largest counts,
+    // taken by the memory only as the limbs are used; beyond the limbs in use the
+    // words are not even set.
+    std::unique_ptr<std::uint64_t[]> words;
+    std::size_t capacity = 0;
 };

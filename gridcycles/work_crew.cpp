@@ -1,0 +1,64 @@
+// The crew's job hand-over: a job number that wakes the helpers, an atomic next
+// piece, and the count of helpers still inside the job, which run waits to reach 0
+// so that none touches the job once run has returned.
+#include "gridcycles/work_crew.h"
+
+#include <cassert>
+
+WorkCrew::WorkCrew(unsigned threadCount) {
+    assert(threadCount >= 1);
+    for (unsigned i = 1; i < threadCount; ++i) helpers.emplace_back([this] { help(); });
+}
+
+WorkCrew::~WorkCrew() {
+    {
+        const std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    jobStarted.notify_all();
+    for (std::thread& helper : helpers) helper.join();
+}
+
+void WorkCrew::takePieces() {
+    for (std::size_t piece; (piece = nextPiece.fetch_add(1)) < pieceCount;) {
+        (*job)(piece);
+        piecesLeft.fetch_sub(1);
+    }
+}
+
+void WorkCrew::run(std::size_t count, const std::function<void(std::size_t)>& piece) {
+    if (helpers.empty() || count <= 1) {
+        for (std::size_t i = 0; i < count; ++i) piece(i);
+        return;
+    }
+    {
+        const std::lock_guard lock(mutex);
+        job = &piece;
+        pieceCount = count;
+        nextPiece = 0;
+        piecesLeft = count;
+        ++jobNumber;
+    }
+    jobStarted.notify_all();
+    takePieces();
+    std::unique_lock lock(mutex);
+    jobDone.wait(lock, [this] { return piecesLeft == 0 && helping == 0; });
+    job = nullptr;
+}
+
+void WorkCrew::help() {
+    std::uint64_t lastJob = 0;
+    std::unique_lock lock(mutex);
+    for (;;) {
+        jobStarted.wait(lock, [&] { return stopping || jobNumber != lastJob; });
+        if (stopping) return;
+        lastJob = jobNumber;
+        if (job == nullptr) continue;  // it ended before this helper woke
+        ++helping;
+        lock.unlock();
+        takePieces();
+        lock.lock();
+        --helping;
+        if (helping == 0 && piecesLeft == 0) jobDone.notify_one();
+    }
+}

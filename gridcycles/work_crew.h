@@ -1,0 +1,48 @@
+// A crew of threads that runs the pieces of one job at a time: the calling thread
+// and threadCount − 1 helpers each take the next piece until none is left, and run
+// returns once every piece is done. The helpers sleep between jobs.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "solver/frontier_table.h"
+
+class WorkCrew {
+public:
+    // Precondition: threadCount ≥ 1.
+    explicit WorkCrew(unsigned threadCount);
+    ~WorkCrew();
+    WorkCrew(const WorkCrew&) = delete;
+    WorkCrew& operator=(const WorkCrew&) = delete;
+
+    void run(std::size_t count, const std::function<void(std::size_t)>& piece);
+    unsigned threadCount() const { return static_cast<unsigned>(helpers.size()) + 1; }
+    // run, as the sweep takes it.
+    ParallelFor parallelFor() {
+        return [this](std::size_t count, const std::function<void(std::size_t)>& piece) {
+            run(count, piece);
+        };
+    }
+
+private:
+    void help();
+    void takePieces();
+
+    std::mutex mutex;
+    std::condition_variable jobStarted, jobDone;
+    const std::function<void(std::size_t)>* job = nullptr;  // while run runs
+    std::size_t pieceCount = 0;
+    std::atomic<std::size_t> nextPiece{0};
+    std::atomic<std::size_t> piecesLeft{0};
+    unsigned helping = 0;  // helpers inside the current job
+    std::uint64_t jobNumber = 0;
+    bool stopping = false;
+    std::vector<std::thread> helpers;
+};
