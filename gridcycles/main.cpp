@@ -3,19 +3,22 @@
 // modulo K, on every core; with --all-lengths one line "L count" for every length
 // L from 1 to the longer side, across the shorter. Exit status 0; 2 for bad
 // arguments; 1 beyond the envelope, out of memory, or when the output fails.
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <new>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "gridcycles/arguments.h"
+#include "gridcycles/carried_counts.h"
 #include "gridcycles/envelope.h"
 #include "gridcycles/progress.h"
 #include "gridcycles/work_crew.h"
@@ -36,26 +39,45 @@ std::string gridName(const GridRequest& request) {
     return std::to_string(request.rows) + " x " + std::to_string(request.columns) + " vertices";
 }
 
+// Standard output that fails ends the count: the rest would be lost too.
+struct OutputFailure {
+    int error;
+};
+
+void print(const std::string& line) {
+    if (std::printf("%s\n", line.c_str()) < 0 || std::fflush(stdout) != 0) {
+        throw OutputFailure{errno};
+    }
+}
+
 template <class Counts>
 void count(const GridRequest& request, Counts counts, const SweepThreads& threads) {
     const int width = std::min(request.rows, request.columns);
     const int length = std::max(request.rows, request.columns);
-    std::unique_ptr<Progress> progress;
-    const auto last =
-        sweepGrid(width, length, counts, threads,
-                  [&](int rows, const Counts& done, std::uint32_t cycleState) {
-                      if (!progress) {
-                          progress = std::make_unique<Progress>(request.progress, stderr, length,
-                                                                std::size_t{cycleState} + 1);
-                      }
-                      progress->rowsDone(rows);
-                      if (request.allLengths && rows > 0) {
-                          std::printf("%d %s\n", rows, text(done.result(cycleState)).c_str());
-                          std::fflush(stdout);
-                      }
-                  });
-    progress->finish();
-    if (!request.allLengths) std::printf("%s\n", text(last).c_str());
+    std::optional<Progress> progress;
+    const auto last = sweepGrid(
+        width, length, counts, threads,
+        [&](int rows, const Counts& done, std::uint32_t cycleState) {
+            if (!progress) {
+                progress.emplace(request.progress, stderr, length, std::size_t{cycleState} + 1);
+            }
+            progress->rowsDone(rows);
+            if (request.allLengths && rows > 0) {
+                print(std::to_string(rows) + " " + text(done.result(cycleState)));
+            }
+        });
+    progress.reset();
+    if (!request.allLengths) print(text(last));
+}
+
+// The cores this process may run on, which a container or taskset may make fewer
+// than the machine's.
+unsigned availableCores() {
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&cores)));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 int run(const std::vector<std::string>& arguments) {
@@ -63,7 +85,7 @@ int run(const std::vector<std::string>& arguments) {
     if (!parse.request) return fail(parse.problem, 2);
     GridRequest& request = *parse.request;
     if (request.help) {
-        std::printf("%s\n", usage);
+        print(usage);
         return 0;
     }
     const int shorter = std::min(request.rows, request.columns);
@@ -81,22 +103,20 @@ int run(const std::vector<std::string>& arguments) {
                     1);
     }
     request.progress = request.progress || isatty(STDERR_FILENO) == 1;
-    const unsigned threadCount =
-        request.threads.value_or(std::max(1u, std::thread::hardware_concurrency()));
-    WorkCrew crew(threadCount);
-    const SweepThreads threads{threadCount > 1 ? crew.parallelFor() : ParallelFor(inOrder),
-                               threadCount};
+    const unsigned threadCount = request.threads.value_or(availableCores());
     try {
+        WorkCrew crew(threadCount);
+        const SweepThreads threads{threadCount > 1 ? crew.parallelFor() : ParallelFor(inOrder),
+                                   threadCount};
         if (request.modulus) {
             count(request, ModularCounts(*request.modulus), threads);
         } else {
-            count(request, ExactCounts{}, threads);
+            count(request, CarriedCounts{}, threads);
         }
     } catch (const std::bad_alloc&) {
         return fail("not enough memory to count " + gridName(request), 1);
-    }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        return fail(std::string("cannot write standard output: ") + std::strerror(errno), 1);
+    } catch (const std::system_error& error) {
+        return fail("cannot start " + std::to_string(threadCount) + " threads: " + error.what(), 1);
     }
     return 0;
 }
@@ -107,7 +127,9 @@ int main(int argc, char** argv) {
     try {
         return run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::bad_alloc&) {
-        std::fputs("gridcycles: not enough memory\n", stderr);
-        return 1;
+        return fail("not enough memory", 1);
+    } catch (const OutputFailure& failure) {
+        return fail(std::string("cannot write standard output: ") + std::strerror(failure.error),
+                    1);
     }
 }

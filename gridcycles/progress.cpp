@@ -49,6 +49,6 @@ void Progress::rowsDone(int rows) {
     std::fflush(out);
 }
 
-void Progress::finish() {
+Progress::~Progress() {
     if (shown) std::fputc('\n', out);
 }

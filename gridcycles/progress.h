@@ -13,10 +13,13 @@ public:
     Progress(bool isShown, std::FILE* stream, int rows, std::size_t states)
         : shown(isShown), out(stream), rowCount(rows), stateCount(states) {}
 
+    // Ends the line, so that what follows starts on its own.
+    ~Progress();
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
     // Called once the table is built (0) and after each row.
     void rowsDone(int rows);
-    // Ends the line.
-    void finish();
 
     // "about 1 h 5 min", "about 3 min 20 s", "about 12 s": what is left after
     // `elapsedSeconds` for `done` of `all` rows.

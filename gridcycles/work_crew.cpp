@@ -4,6 +4,7 @@
 #include "gridcycles/work_crew.h"
 
 #include <cassert>
+#include <utility>
 
 WorkCrew::WorkCrew(unsigned threadCount) {
     assert(threadCount >= 1);
@@ -19,9 +20,19 @@ WorkCrew::~WorkCrew() {
     for (std::thread& helper : helpers) helper.join();
 }
 
+// A piece that throws ends the job: the pieces not yet begun are skipped, and run
+// throws the first exception once every thread is out of the job.
 void WorkCrew::takePieces() {
     for (std::size_t piece; (piece = nextPiece.fetch_add(1)) < pieceCount;) {
-        (*job)(piece);
+        if (!failed.load()) {
+            try {
+                (*job)(piece);
+            } catch (...) {
+                const std::lock_guard lock(failureMutex);
+                if (!failure) failure = std::current_exception();
+                failed = true;
+            }
+        }
         piecesLeft.fetch_sub(1);
     }
 }
@@ -37,6 +48,8 @@ void WorkCrew::run(std::size_t count, const std::function<void(std::size_t)>& pi
         pieceCount = count;
         nextPiece = 0;
         piecesLeft = count;
+        failed = false;
+        failure = nullptr;
         ++jobNumber;
     }
     jobStarted.notify_all();
@@ -44,6 +57,7 @@ void WorkCrew::run(std::size_t count, const std::function<void(std::size_t)>& pi
     std::unique_lock lock(mutex);
     jobDone.wait(lock, [this] { return piecesLeft == 0 && helping == 0; });
     job = nullptr;
+    if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
 }
 
 void WorkCrew::help() {

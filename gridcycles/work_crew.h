@@ -1,12 +1,14 @@
 // A crew of threads that runs the pieces of one job at a time: the calling thread
 // and threadCount − 1 helpers each take the next piece until none is left, and run
-// returns once every piece is done. The helpers sleep between jobs.
+// returns once every piece is done, or throws what a piece threw. The helpers
+// sleep between jobs.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -41,7 +43,10 @@ private:
     std::size_t pieceCount = 0;
     std::atomic<std::size_t> nextPiece{0};
     std::atomic<std::size_t> piecesLeft{0};
-    unsigned helping = 0;  // helpers inside the current job
+    std::atomic<bool> failed{false};
+    std::mutex failureMutex;
+    std::exception_ptr failure;  // the first a piece threw
+    unsigned helping = 0;        // helpers inside the current job
     std::uint64_t jobNumber = 0;
     bool stopping = false;
     std::vector<std::thread> helpers;

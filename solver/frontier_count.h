@@ -8,7 +8,6 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <concepts>
 #include <cstdint>
@@ -30,6 +29,7 @@ concept StateCounts = requires(Counts& counts, const Counts& done, std::size_t s
     counts.resize(stateCount, vertexCount);
     counts.setOne(state);
     { counts.step(exits) } -> StepVisitor;
+    { done.stepsBetweenNormalising(stateCount, vertexCount) } -> std::same_as<int>;
     { counts.normalise(stateCount, stateCount) } -> std::same_as<bool>;
     counts.widen(parallelFor);
     counts.swapPairs(pairs);
@@ -47,35 +47,6 @@ struct SweepThreads {
     // so that none waits long for the last, of 4096 states at least.
     std::uint32_t pieceStates = 0;
 };
-
-// Vertices the lazy 64-bit sums may run between two normalisations, which leave
-// every word below 2^32. The sums must stay below 2^62, so that a carry never
-// leaves a word; these facts bound them, and the larger count of steps is taken:
-//   1. Every count goes on into at most two states, so the sum of all counts at
-//      most doubles a vertex and stays below 2^32 · stateCount · 2^steps.
-//   2. No new count sums more than max(2, slots / 2) old ones: a pair's two counts
-//      make 2; a join's target sums its own and one source per bracket pair of the
-//      target (the pair whose "(" after the vertex a "((" turned, whose ")" before
-//      it a "))" turned, or that spans the vertex for ")(", one source whichever
-//      pair), and the target has at most slots / 2 − 1 pairs beside its two empty
-//      slots; the cycle state sums its own and the one closing. Each count then
-//      stays below 2^32 times that to the power of steps.
-//   (2: test FrontierTable.ordersEveryStepForAnInPlaceUpdate, which finds it tight.)
-// The second bound keeps wide frontiers from normalising at every vertex.
-inline int stepsBetweenNormalising(std::size_t stateCount, int width) {
-    constexpr int headroomBits = 62 - 32;
-    const int stateBits = static_cast<int>(std::bit_width(stateCount));
-    const int bySum = headroomBits - stateBits;
-    const std::uint64_t termsPerCount = std::max(2, (width + 1) / 2);
-    int byState = 0;
-    for (std::uint64_t growth = termsPerCount; growth <= (std::uint64_t{1} << headroomBits);
-         growth *= termsPerCount) {
-        ++byState;
-    }
-    const int steps = std::max(bySum, byState);
-    assert(steps >= 1);
-    return steps;
-}
 
 // The number of simple cycles of the grid of `length` rows of `width` vertices,
 // swept along its rows as asked (the narrower the rows, the fewer the states).
@@ -140,13 +111,13 @@ auto sweepGrid(int width, int length, Counts& counts, const SweepThreads& thread
             counts.swapPairs(pairs);
             return;
         }
-        const std::size_t pairsAPiece = pieceStates / 2;
+        const std::size_t pairsAPiece = std::max<std::size_t>(1, pieceStates / 2);
         threads.parallelFor((pairs.size() + pairsAPiece - 1) / pairsAPiece, [&](std::size_t piece) {
             const std::size_t first = piece * pairsAPiece;
             counts.swapPairs(pairs.subspan(first, std::min(pairsAPiece, pairs.size() - first)));
         });
     };
-    const int stepsPerNormalising = stepsBetweenNormalising(stateCount, width);
+    const int stepsPerNormalising = counts.stepsBetweenNormalising(stateCount, width);
     int stepsSinceNormalising = 0;
     bool mirrored = false;
     auto visit = [&](int column, VertexExits exits) {

@@ -60,7 +60,8 @@ struct RunCall {
 //      of the "  " runs, which the later phases add into, nothing else is touched;
 //   2. "((" joins, a piece for a slice of one "  " run, holding the joins into it;
 //   3. "))" joins, a piece for the range of states that its joins add into.
-// Each piece's calls run in order. (Test FrontierTable.cutsEveryStepIntoPieces….)
+// Each piece's calls run in order. (Test FrontierTable.
+// cutsEveryStepIntoPiecesThatMakeTheWholeStepAndShareNoCount.)
 struct StepPieces {
     std::uint32_t closingState = noState;
     std::vector<std::vector<RunCall>> moves;

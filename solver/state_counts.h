@@ -6,16 +6,18 @@
 // swaps and normalising of disjoint states may run on several threads at once.
 #pragma once
 
+#include <algorithm>
+#include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "solver/big_count.h"
 #include "solver/frontier_table.h"
+#include "solver/limb_store.h"
 
 // Which of the two slots a vertex may put an outgoing edge into: an edge down
 // needs a row below, an edge along the row a vertex there.
@@ -23,8 +25,6 @@ struct VertexExits {
     bool first;
     bool second;
 };
-
-using StatePairs = std::span<const std::pair<std::uint32_t, std::uint32_t>>;
 
 // A step of the sweep on counts of `stride` consecutive words a state: a
 // compile-time 1 for residues, so that their loops are plain, or the limb count.
@@ -77,6 +77,35 @@ struct CountsStep {
     }
 };
 
+// Vertices the lazy 64-bit sums may run between two normalisations, which leave
+// every word below 2^32. The sums must stay below 2^62, so that a carry never
+// leaves a word; these facts bound them, and the larger count of steps is taken:
+//   1. Every count goes on into at most two states, so the sum of all counts at
+//      most doubles a vertex and stays below 2^32 · stateCount · 2^steps.
+//   2. No new count sums more than max(2, slots / 2) old ones: a pair's two counts
+//      make 2; a join's target sums its own and one source per bracket pair of the
+//      target (the pair whose "(" after the vertex a "((" turned, whose ")" before
+//      it a "))" turned, or that spans the vertex for ")(", one source whichever
+//      pair), and the target has at most slots / 2 − 1 pairs beside its two empty
+//      slots; the cycle state sums its own and the one closing. Each count then
+//      stays below 2^32 times that to the power of steps.
+//   (2: test FrontierTable.ordersEveryStepForAnInPlaceUpdate, which finds it tight.)
+// The second bound keeps wide frontiers from normalising at every vertex.
+inline int lazyStepsBetweenNormalising(std::size_t stateCount, int width) {
+    constexpr int headroomBits = 62 - 32;
+    const int stateBits = static_cast<int>(std::bit_width(stateCount));
+    const int bySum = headroomBits - stateBits;
+    const std::uint64_t termsPerCount = std::max(2, (width + 1) / 2);
+    int byState = 0;
+    for (std::uint64_t growth = termsPerCount; growth <= (std::uint64_t{1} << headroomBits);
+         growth *= termsPerCount) {
+        ++byState;
+    }
+    const int steps = std::max(bySum, byState);
+    assert(steps >= 1);
+    return steps;
+}
+
 using OneWord = std::integral_constant<std::size_t, 1>;
 
 // Counts modulo m, 1 ≤ m ≤ 2^31.
@@ -87,6 +116,9 @@ public:
     void resize(std::size_t stateCount, int /*vertexCount*/) { words.assign(stateCount, 0); }
     void setOne(std::uint32_t state) { words[state] = 1; }
     CountsStep<OneWord> step(VertexExits exits);
+    int stepsBetweenNormalising(std::size_t stateCount, int width) const {
+        return lazyStepsBetweenNormalising(stateCount, width);
+    }
     // Reduces the counts of states [first, end) modulo m; false: none needs widening.
     bool normalise(std::size_t first, std::size_t end);
     void widen(const ParallelFor& /*parallelFor*/) {}
@@ -101,27 +133,23 @@ private:
 // Exact counts, every state with the same number of limbs.
 class ExactCounts {
 public:
-    // Reserves the limbs of the largest count `vertexCount` vertices can make, so
-    // that widening never reallocates: memory is taken as the limbs are used.
-    void resize(std::size_t states, int vertexCount);
-    void setOne(std::uint32_t state) { words[state * limbCount] = 1; }
+    // Reserves the limbs of the largest count `vertexCount` vertices can make.
+    void resize(std::size_t stateCount, int vertexCount);
+    void setOne(std::uint32_t state) { limbs.data()[state * limbs.limbCount()] = 1; }
     CountsStep<std::size_t> step(VertexExits exits);
+    int stepsBetweenNormalising(std::size_t stateCount, int width) const {
+        return lazyStepsBetweenNormalising(stateCount, width);
+    }
     // Carries every word's excess over 32 bits into the next limb, for the states
     // [first, end); true when a carry reached a top limb, and all counts must widen.
     bool normalise(std::size_t first, std::size_t end);
     // Gives every count one more limb, keeping the top one zero.
-    void widen(const ParallelFor& parallelFor);
-    void swapPairs(StatePairs pairs);
+    void widen(const ParallelFor& parallelFor) { limbs.widen(parallelFor); }
+    void swapPairs(StatePairs pairs) { limbs.swapPairs(pairs); }
     BigCount result(std::uint32_t state) const;
 
 private:
-    std::size_t stateCount = 0;
     // Invariant: every top limb is zero after normalising, so the lazy sums leave
     // it zero and the carries of the limb below always have room.
-    std::size_t limbCount = 2;
-    // The count of state s: words[s · limbCount …]. Room for the largest counts,
-    // taken by the memory only as the limbs are used; beyond the limbs in use the
-    // words are not even set.
-    std::unique_ptr<std::uint64_t[]> words;
-    std::size_t capacity = 0;
+    LimbStore limbs;
 };

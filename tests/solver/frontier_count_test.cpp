@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "reference/cycle_search.h"
+#include "solver/published_counts.h"
 #include "solver/state_counts.h"
 
 namespace {
@@ -32,24 +33,9 @@ TEST(FrontierCount, agreesWithExhaustiveSearchOnEverySmallGrid) {
 }
 
 TEST(FrontierCount, matchesPublishedCountsOfSquareGrids) {
-    const char* const counts[] = {
-        "0",
-        "1",
-        "13",
-        "213",
-        "9349",
-        "1222363",
-        "487150371",
-        "603841648931",
-        "2318527339461265",
-        "27359264067916806101",
-        "988808811046283595068099",
-        "109331355810135629946698361371",
-        "36954917962039884953387868334644457",
-    };
     for (int side = 1; side <= 13; ++side) {
         SCOPED_TRACE(grid(side, side));
-        EXPECT_EQ(exactCount(side, side), counts[side - 1]);
+        EXPECT_EQ(exactCount(side, side), publishedSquareCounts[side - 1]);
     }
 }
 

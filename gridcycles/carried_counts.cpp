@@ -1,0 +1,106 @@
+// Adding with carries, limb by limb, and reading a count of 63-bit limbs out.
+#include "gridcycles/carried_counts.h"
+
+#include <algorithm>
+#include <cassert>
+#include <vector>
+
+namespace {
+
+constexpr std::uint64_t limbMask = (std::uint64_t{1} << 63) - 1;
+// A count of the step sums at most max(2, slots / 2) old ones (the lazy sums'
+// second bound), so top limbs below 2^59 before a step stay below 2^63 after it.
+constexpr int filledTopBits = 59;
+static_assert(std::max(2, (maxFrontierWidth + 1) / 2) <= (1 << (63 - filledTopBits)));
+
+std::uint64_t maskFor(bool allowed) { return allowed ? ~std::uint64_t{0} : 0; }
+
+// to += from over one count of `limbs` limbs; returns to's top limb.
+inline std::uint64_t addCount(std::uint64_t* to, const std::uint64_t* from, std::size_t limbs) {
+    std::uint64_t carry = 0;
+    for (std::size_t limb = 0; limb < limbs; ++limb) {
+        const std::uint64_t word = to[limb] + from[limb] + carry;
+        to[limb] = word & limbMask;
+        carry = word >> 63;
+    }
+    assert(carry == 0);
+    return to[limbs - 1];
+}
+
+}  // namespace
+
+void CarriedStep::closeCycle(std::uint32_t closed, std::uint32_t cycleState) const {
+    const std::size_t limbs = limbCount;
+    const std::uint64_t top = addCount(words + cycleState * limbs, words + closed * limbs, limbs);
+    if (top >> filledTopBits != 0) topLimbFilled->store(true, std::memory_order_relaxed);
+}
+
+void CarriedStep::startPath(std::uint32_t empty, std::uint32_t started, std::uint32_t n) const {
+    const std::size_t size = n * limbCount;
+    const std::uint64_t mask = startMask;
+    const std::uint64_t* const from = words + empty * limbCount;
+    std::uint64_t* const to = words + started * limbCount;
+    for (std::size_t word = 0; word < size; ++word) to[word] = from[word] & mask;
+}
+
+void CarriedStep::moveEnd(std::uint32_t inFirst, std::uint32_t inSecond, std::uint32_t n) const {
+    const std::size_t limbs = limbCount;
+    const std::uint64_t toFirst = firstMask;
+    const std::uint64_t toSecond = secondMask;
+    std::uint64_t* first = words + inFirst * limbs;
+    std::uint64_t* second = words + inSecond * limbs;
+    std::uint64_t tops = 0;
+    for (std::uint32_t state = 0; state < n; ++state, first += limbs, second += limbs) {
+        std::uint64_t carry = 0;
+        for (std::size_t limb = 0; limb < limbs; ++limb) {
+            const std::uint64_t word = first[limb] + second[limb] + carry;
+            first[limb] = word & limbMask & toFirst;
+            second[limb] = word & limbMask & toSecond;
+            carry = word >> 63;
+        }
+        tops |= first[limbs - 1] | second[limbs - 1];
+    }
+    if (tops >> filledTopBits != 0) topLimbFilled->store(true, std::memory_order_relaxed);
+}
+
+void CarriedStep::joinPaths(std::uint32_t joined, std::uint32_t after, std::uint32_t n) const {
+    const std::size_t limbs = limbCount;
+    std::uint64_t* from = words + joined * limbs;
+    std::uint64_t* to = words + after * limbs;
+    std::uint64_t tops = 0;
+    for (std::uint32_t state = 0; state < n; ++state, from += limbs, to += limbs) {
+        tops |= addCount(to, from, limbs);
+        std::fill(from, from + limbs, 0);
+    }
+    if (tops >> filledTopBits != 0) topLimbFilled->store(true, std::memory_order_relaxed);
+}
+
+void CarriedCounts::resize(std::size_t stateCount, int vertexCount) {
+    // No count reaches 2^vertexCount (the sum of all counts at most doubles a
+    // vertex), and a new limb is taken only once the top one holds 59 bits.
+    limbs.reset(stateCount, 1, static_cast<std::size_t>(vertexCount) / 63 + 2);
+    topLimbFilled = false;
+}
+
+CarriedStep CarriedCounts::step(VertexExits exits) {
+    return {limbs.data(),         limbs.limbCount(),     maskFor(exits.first && exits.second),
+            maskFor(exits.first), maskFor(exits.second), &topLimbFilled};
+}
+
+void CarriedCounts::widen(const ParallelFor& parallelFor) {
+    limbs.widen(parallelFor);
+    topLimbFilled = false;
+}
+
+// Regroups the bits of 63-bit limbs into 32-bit digits, one bit at a time: a
+// count is read out once a row.
+BigCount CarriedCounts::result(std::uint32_t state) const {
+    const std::uint64_t* const count = limbs.count(state);
+    const std::size_t bitCount = 63 * limbs.limbCount();
+    std::vector<std::uint32_t> digits((bitCount + 31) / 32, 0);
+    for (std::size_t bit = 0; bit < bitCount; ++bit) {
+        const std::uint64_t value = (count[bit / 63] >> (bit % 63)) & 1;
+        digits[bit / 32] |= static_cast<std::uint32_t>(value << (bit % 32));
+    }
+    return BigCount(std::move(digits));
+}

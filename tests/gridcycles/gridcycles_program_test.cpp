@@ -1,0 +1,250 @@
+// The built gridcycles as its users run it: counts on standard output, whole
+// tables, errors as one line and a status, and the progress line where asked for
+// or where standard error is a terminal.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "program_runner.h"
+#include "solver/published_counts.h"
+
+namespace {
+
+// Each test in a folder of its own: ctest runs them at once.
+ProgramRun runGridcycles(const std::vector<std::string>& arguments, const RunOptions& base = {}) {
+    RunOptions options = base;
+    options.arguments = arguments;
+    const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    return runProgram(GRIDCYCLES_PROGRAM, makeScratchFolder("gridcycles_" + test), options);
+}
+
+std::string joined(const std::vector<std::string>& arguments) {
+    std::string text;
+    for (const std::string& argument : arguments) text += " " + argument;
+    return text;
+}
+
+// The count alone, checked to have come out cleanly.
+std::string countOf(const std::vector<std::string>& arguments) {
+    const ProgramRun run = runGridcycles(arguments);
+    EXPECT_EQ(run.exitStatus, 0) << joined(arguments) << ": " << run.standardError;
+    EXPECT_EQ(run.standardError, "") << joined(arguments);
+    return run.standardOutput;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(GridcyclesProgram, countsTheGridInVerticesExactlyOrModuloK) {
+    for (int side = 1; side <= 13; ++side) {
+        const std::string n = std::to_string(side);
+        EXPECT_EQ(countOf({n, n}), std::string(publishedSquareCounts[side - 1]) + "\n");
+    }
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* output;
+    };
+    const Case cases[] = {
+        {{"2", "50"}, "1225\n"},
+        {{"50", "2"}, "1225\n"},
+        {{"1", "500"}, "0\n"},
+        {{"--threads", "1", "10", "10"}, "27359264067916806101\n"},
+        {{"--threads", "3", "10", "10"}, "27359264067916806101\n"},
+        {{"--modulo", "1000000007", "10", "10"}, "401958969\n"},
+        {{"10", "--modulo", "1", "10"}, "0\n"},
+        {{"--modulo", "2147483648", "--threads", "2", "10", "10"}, "1414150101\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(countOf(c.arguments), c.output) << joined(c.arguments);
+}
+
+// Every length L up to the longer side, across the shorter, in one sweep.
+TEST(GridcyclesProgram, printsEveryLengthAsSingleCountsGiveIt) {
+    const std::vector<std::vector<std::string>> tables = {
+        {"7", "12"}, {"12", "5"}, {"--modulo", "999999937", "9", "9"}, {"1", "3"}};
+    for (const auto& arguments : tables) {
+        SCOPED_TRACE(joined(arguments));
+        std::vector<std::string> all = arguments;
+        all.insert(all.begin(), "--all-lengths");
+        const std::vector<std::string> lines = linesOf(countOf(all));
+        const int shorter = std::min(std::stoi(arguments.end()[-2]), std::stoi(arguments.back()));
+        const int longer = std::max(std::stoi(arguments.end()[-2]), std::stoi(arguments.back()));
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(longer));
+        for (int length = 1; length <= longer; ++length) {
+            std::vector<std::string> single(arguments.begin(), arguments.end() - 2);
+            single.push_back(std::to_string(shorter));
+            single.push_back(std::to_string(length));
+            EXPECT_EQ(lines[length - 1] + "\n", std::to_string(length) + " " + countOf(single));
+        }
+    }
+    // Two rows: a cycle is the ring around any run of at least two columns.
+    const std::vector<std::string> lines = linesOf(countOf({"--all-lengths", "2", "60"}));
+    ASSERT_EQ(lines.size(), 60u);
+    for (int length = 1; length <= 60; ++length) {
+        EXPECT_EQ(lines[length - 1],
+                  std::to_string(length) + " " + std::to_string(length * (length - 1) / 2));
+    }
+}
+
+TEST(GridcyclesProgram, refusesBadArgumentsWithStatusTwo) {
+    const std::string usage =
+        "usage: gridcycles [--modulo K] [--threads N] [--all-lengths] [--progress] ROWS COLUMNS";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{}, usage},
+        {{"5"}, usage},
+        {{"5", "5", "5"}, usage},
+        {{"0", "5"}, "ROWS must be an integer from 1 to 2147483647, not \"0\""},
+        {{"5", "x"}, "COLUMNS must be an integer from 1 to 2147483647, not \"x\""},
+        {{"5", "2147483648"},
+         "COLUMNS must be an integer from 1 to 2147483647, not \"2147483648\""},
+        {{"5", "+5"}, "COLUMNS must be an integer from 1 to 2147483647, not \"+5\""},
+        {{"5", "-5"}, "no option -5; " + usage},
+        {{"--frobnicate", "5", "5"}, "no option --frobnicate; " + usage},
+        {{"--modulo", "0", "5", "5"}, "--modulo needs an integer from 1 to 2147483648"},
+        {{"--modulo", "2147483649", "5", "5"}, "--modulo needs an integer from 1 to 2147483648"},
+        {{"5", "5", "--modulo"}, "--modulo needs an integer from 1 to 2147483648"},
+        {{"--threads", "0", "5", "5"}, "--threads needs an integer from 1 to 1024"},
+        {{"--threads", "1025", "5", "5"}, "--threads needs an integer from 1 to 1024"},
+        {{"--threads", " 4", "5", "5"}, "--threads needs an integer from 1 to 1024"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(joined(c.arguments));
+        const ProgramRun run = runGridcycles(c.arguments);
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_EQ(run.standardOutput, "");
+        EXPECT_EQ(run.standardError, "gridcycles: " + c.message + "\n");
+    }
+    const ProgramRun help = runGridcycles({"--help"});
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_EQ(help.standardOutput, usage + "\n");
+}
+
+TEST(GridcyclesProgram, namesTheLimitOfItsEnvelopeWithStatusOne) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"21", "21"},
+         "21 x 21 vertices is beyond the grids this program counts (at most 20 vertices on the "
+         "shorter side)"},
+        {{"1000", "21"},
+         "1000 x 21 vertices is beyond the grids this program counts (at most 20 vertices on the "
+         "shorter side)"},
+        {{"18", "41"},
+         "18 x 41 vertices is beyond the grids this program counts (at most 40 vertices on the "
+         "longer side when the shorter has 18)"},
+        {{"--modulo", "7", "501", "3"},
+         "501 x 3 vertices is beyond the grids this program counts (at most 500 vertices on the "
+         "longer side when the shorter has 3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(joined(c.arguments));
+        const ProgramRun run = runGridcycles(c.arguments);
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.standardOutput, "");
+        EXPECT_EQ(run.standardError, std::string("gridcycles: ") + c.message + "\n");
+    }
+}
+
+TEST(GridcyclesProgram, reportsAnOutputOrMemoryThatFails) {
+    RunOptions fullDisk;
+    fullDisk.standardOutput = OutputTarget::DiskFull;
+    const ProgramRun full = runGridcycles({"--all-lengths", "3", "500"}, fullDisk);
+    EXPECT_EQ(full.exitStatus, 1);
+    EXPECT_EQ(full.standardError,
+              "gridcycles: cannot write standard output: No space left on device\n");
+    if (!addressSpaceLimitsWork) GTEST_SKIP() << "address-space limits mean nothing here";
+    RunOptions small;
+    small.limits.memoryBytes = 200 << 20;
+    const ProgramRun run = runGridcycles({"--threads", "2", "17", "17"}, small);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.standardOutput, "");
+    EXPECT_EQ(run.standardError, "gridcycles: not enough memory to count 17 x 17 vertices\n");
+}
+
+// "\rrow 0 of 9, 2,189 states" and on, each line padded over the last, then a newline.
+void expectProgressLines(const std::string& error, int rows, const std::string& states) {
+    ASSERT_FALSE(error.empty());
+    EXPECT_EQ(error.back(), '\n');
+    std::vector<std::string> drawn;
+    std::istringstream in(error.substr(0, error.size() - 1));
+    std::string line;
+    std::getline(in, line, '\r');
+    EXPECT_EQ(line, "") << "the first line is not drawn from its start";
+    while (std::getline(in, line, '\r')) drawn.push_back(line);
+    ASSERT_EQ(drawn.size(), static_cast<std::size_t>(rows) + 1);
+    for (int row = 0; row <= rows; ++row) {
+        const std::string start = "row " + std::to_string(row) + " of " + std::to_string(rows) +
+                                  ", " + states + " states";
+        EXPECT_EQ(drawn[row].substr(0, start.size()), start);
+        if (row > 0) {
+            EXPECT_GE(drawn[row].size(), drawn[row - 1].size()) << "not drawn over the last";
+        }
+        if (row > 0 && row < rows) {
+            EXPECT_NE(drawn[row].find(" left"), std::string::npos) << drawn[row];
+        }
+    }
+}
+
+TEST(GridcyclesProgram, drawsProgressOnlyWhenAskedOrOnATerminal) {
+    const ProgramRun asked = runGridcycles({"--progress", "9", "9"});
+    EXPECT_EQ(asked.exitStatus, 0);
+    EXPECT_EQ(asked.standardOutput, std::string(publishedSquareCounts[8]) + "\n");
+    expectProgressLines(asked.standardError, 9, "2,189");
+    EXPECT_EQ(countOf({"9", "9"}), std::string(publishedSquareCounts[8]) + "\n");
+
+    // Standard error on a pseudo-terminal, standard output a pipe.
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    const std::string terminalName = ptsname(terminal);
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int side = open(terminalName.c_str(), O_RDWR | O_NOCTTY);
+        if (side < 0 || dup2(side, STDERR_FILENO) < 0 || dup2(output[1], STDOUT_FILENO) < 0) {
+            _exit(127);
+        }
+        execl(GRIDCYCLES_PROGRAM, GRIDCYCLES_PROGRAM, "--threads", "2", "6", "8", nullptr);
+        _exit(127);
+    }
+    close(output[1]);
+    std::string printed, drawn;
+    char buffer[4096];
+    for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;)
+        printed.append(buffer, got);
+    close(output[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    // The child is gone; what it drew waits in the terminal's buffer.
+    fcntl(terminal, F_SETFL, O_NONBLOCK);
+    for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;) drawn.append(buffer, got);
+    close(terminal);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(printed, countOf({"6", "8"}));
+    // The terminal turns the newline into "\r\n".
+    ASSERT_GE(drawn.size(), 2u);
+    ASSERT_EQ(drawn.substr(drawn.size() - 2), "\r\n");
+    expectProgressLines(drawn.substr(0, drawn.size() - 2) + "\n", 8, "128");
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The sweep shared across threads, in each arithmetic: every row's count the same
+// as that of a grid of that many rows counted on one thread, whatever the number
+// of threads and however small the pieces; and the carrying exact counts the same
+// as the lazy ones where they widen many times.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gridcycles/carried_counts.h"
+#include "gridcycles/work_crew.h"
+#include "solver/frontier_count.h"
+#include "solver/state_counts.h"
+
+namespace {
+
+std::string grid(int width, int length) {
+    return std::to_string(length) + " rows of " + std::to_string(width) + " vertices";
+}
+
+// The count after each row, as --all-lengths prints it.
+template <class Counts>
+auto rowCounts(int width, int length, Counts counts, const SweepThreads& threads) {
+    std::vector<decltype(counts.result(0))> rows;
+    sweepGrid(width, length, counts, threads,
+              [&](int row, const Counts& done, std::uint32_t cycleState) {
+                  if (row > 0) rows.push_back(done.result(cycleState));
+              });
+    return rows;
+}
+
+struct Sharing {
+    unsigned threads;
+    std::uint32_t pieceStates;  // 0: the sweep's own choice
+};
+
+std::string sharingName(const Sharing& sharing) {
+    return std::to_string(sharing.threads) + " threads, pieces of " +
+           std::to_string(sharing.pieceStates);
+}
+
+TEST(SharedSweep, countsEveryRowAsOneThreadCountsThatManyRows) {
+    const Sharing sharings[] = {{1, 0}, {2, 7}, {2, 0}, {5, 1}, {8, 64}};
+    const std::pair<int, int> grids[] = {{1, 4},  {2, 9},   {3, 3}, {5, 8},
+                                         {8, 13}, {11, 11}, {13, 5}};
+    const std::uint64_t modulus = 2'147'483'629;
+    for (auto [width, length] : grids) {
+        std::vector<BigCount> expected;
+        for (int rows = 1; rows <= length; ++rows) {
+            expected.push_back(countGridCycles(width, rows, ExactCounts{}));
+        }
+        std::vector<std::uint64_t> residues;
+        for (const BigCount& count : expected) residues.push_back(count.remainder(modulus));
+        for (const Sharing& sharing : sharings) {
+            SCOPED_TRACE(grid(width, length) + " on " + sharingName(sharing));
+            WorkCrew crew(sharing.threads);
+            const SweepThreads threads{crew.parallelFor(), sharing.threads, sharing.pieceStates};
+            EXPECT_EQ(rowCounts(width, length, ExactCounts{}, threads), expected);
+            EXPECT_EQ(rowCounts(width, length, CarriedCounts{}, threads), expected);
+            EXPECT_EQ(rowCounts(width, length, ModularCounts(modulus), threads), residues);
+        }
+    }
+}
+
+// Counts of hundreds of bits: the carried limbs widen again and again, on one
+// thread and on several.
+TEST(SharedSweep, carriesExactCountsOfManyLimbsAsTheLazyLimbsHoldThem) {
+    const std::pair<int, int> grids[] = {{3, 500}, {6, 300}, {9, 101}, {12, 40}};
+    for (auto [width, length] : grids) {
+        const BigCount lazy = countGridCycles(width, length, ExactCounts{});
+        EXPECT_GT(lazy.toDecimal().size(), 100u);
+        for (const Sharing sharing : {Sharing{1, 0}, Sharing{3, 5}}) {
+            SCOPED_TRACE(grid(width, length) + " on " + sharingName(sharing));
+            WorkCrew crew(sharing.threads);
+            const SweepThreads threads{crew.parallelFor(), sharing.threads, sharing.pieceStates};
+            CarriedCounts carried;
+            EXPECT_EQ(sweepGrid(width, length, carried, threads,
+                                [](int, const CarriedCounts&, std::uint32_t) {}),
+                      lazy);
+        }
+    }
+}
+
+}  // namespace
