@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -15,8 +16,31 @@ static_assert(std::max(2, (maxFrontierWidth + 1) / 2) <= (1 << (63 - filledTopBi
 
 std::uint64_t maskFor(bool allowed) { return allowed ? ~std::uint64_t{0} : 0; }
 
+// body(limbs) with the limb count a compile-time constant for the counts that
+// sweeps reach, so that the loops over limbs unroll.
+template <class Body>
+void withLimbCount(std::size_t limbs, Body body) {
+    switch (limbs) {
+        case 1:
+            return body(std::integral_constant<std::size_t, 1>{});
+        case 2:
+            return body(std::integral_constant<std::size_t, 2>{});
+        case 3:
+            return body(std::integral_constant<std::size_t, 3>{});
+        case 4:
+            return body(std::integral_constant<std::size_t, 4>{});
+        case 5:
+            return body(std::integral_constant<std::size_t, 5>{});
+        case 6:
+            return body(std::integral_constant<std::size_t, 6>{});
+        default:
+            return body(limbs);
+    }
+}
+
 // to += from over one count of `limbs` limbs; returns to's top limb.
-inline std::uint64_t addCount(std::uint64_t* to, const std::uint64_t* from, std::size_t limbs) {
+template <class Limbs>
+std::uint64_t addCount(std::uint64_t* to, const std::uint64_t* from, Limbs limbs) {
     std::uint64_t carry = 0;
     for (std::size_t limb = 0; limb < limbs; ++limb) {
         const std::uint64_t word = to[limb] + from[limb] + carry;
@@ -44,34 +68,36 @@ void CarriedStep::startPath(std::uint32_t empty, std::uint32_t started, std::uin
 }
 
 void CarriedStep::moveEnd(std::uint32_t inFirst, std::uint32_t inSecond, std::uint32_t n) const {
-    const std::size_t limbs = limbCount;
     const std::uint64_t toFirst = firstMask;
     const std::uint64_t toSecond = secondMask;
-    std::uint64_t* first = words + inFirst * limbs;
-    std::uint64_t* second = words + inSecond * limbs;
     std::uint64_t tops = 0;
-    for (std::uint32_t state = 0; state < n; ++state, first += limbs, second += limbs) {
-        std::uint64_t carry = 0;
-        for (std::size_t limb = 0; limb < limbs; ++limb) {
-            const std::uint64_t word = first[limb] + second[limb] + carry;
-            first[limb] = word & limbMask & toFirst;
-            second[limb] = word & limbMask & toSecond;
-            carry = word >> 63;
+    withLimbCount(limbCount, [&](auto limbs) {
+        std::uint64_t* first = words + inFirst * limbs;
+        std::uint64_t* second = words + inSecond * limbs;
+        for (std::uint32_t state = 0; state < n; ++state, first += limbs, second += limbs) {
+            std::uint64_t carry = 0;
+            for (std::size_t limb = 0; limb < limbs; ++limb) {
+                const std::uint64_t word = first[limb] + second[limb] + carry;
+                first[limb] = word & limbMask & toFirst;
+                second[limb] = word & limbMask & toSecond;
+                carry = word >> 63;
+            }
+            tops |= first[limbs - 1] | second[limbs - 1];
         }
-        tops |= first[limbs - 1] | second[limbs - 1];
-    }
+    });
     if (tops >> filledTopBits != 0) topLimbFilled->store(true, std::memory_order_relaxed);
 }
 
 void CarriedStep::joinPaths(std::uint32_t joined, std::uint32_t after, std::uint32_t n) const {
-    const std::size_t limbs = limbCount;
-    std::uint64_t* from = words + joined * limbs;
-    std::uint64_t* to = words + after * limbs;
     std::uint64_t tops = 0;
-    for (std::uint32_t state = 0; state < n; ++state, from += limbs, to += limbs) {
-        tops |= addCount(to, from, limbs);
-        std::fill(from, from + limbs, 0);
-    }
+    withLimbCount(limbCount, [&](auto limbs) {
+        std::uint64_t* from = words + joined * limbs;
+        std::uint64_t* to = words + after * limbs;
+        for (std::uint32_t state = 0; state < n; ++state, from += limbs, to += limbs) {
+            tops |= addCount(to, from, limbs);
+            std::fill(from, from + limbs, 0);
+        }
+    });
     if (tops >> filledTopBits != 0) topLimbFilled->store(true, std::memory_order_relaxed);
 }
 

@@ -1,27 +1,11 @@
-// The table's construction: every word listed once in rank order, each column's
-// runs described from it, every "((" word's target and every word's mirror ranked,
-// in pieces that may run at once. O(states × slots). And a step cut into pieces.
+// The table's construction: each column's runs described, every "((" word's
+// target and every word's mirror ranked, each word unranked where it is needed, in
+// pieces that may run at once. O(states × slots). And a step cut into pieces.
 #include "solver/frontier_table.h"
 
 #include <algorithm>
 
 namespace {
-
-// Appends every balanced bracket word over slots [slot, slotCount) that closes
-// `depth` open brackets, each on top of `word`, in rank order.
-void listWords(int slot, int slotCount, int depth, std::uint64_t word,
-               std::vector<std::uint64_t>& words) {
-    if (depth > slotCount - slot) return;
-    if (slot == slotCount) {
-        words.push_back(word);
-        return;
-    }
-    listWords(slot + 1, slotCount, depth, word, words);
-    listWords(slot + 1, slotCount, depth + 1, withSlot(word, slot, Slot::Opening), words);
-    if (depth > 0) {
-        listWords(slot + 1, slotCount, depth - 1, withSlot(word, slot, Slot::Closing), words);
-    }
-}
 
 // Pieces of the construction: ranges of about this many words.
 constexpr std::uint32_t wordsAPiece = 1 << 16;
@@ -40,16 +24,13 @@ FrontierTable::FrontierTable(int frontierWidth, const ParallelFor& parallelFor)
     : width(frontierWidth), wordRanking(frontierWidth + 1) {
     assert(width >= 1 && width <= maxFrontierWidth);
     const int slots = width + 1;
-    std::vector<std::uint64_t> words;
-    words.reserve(wordRanking.wordCount());
-    listWords(0, slots, 0, 0, words);
-    const auto wordCount = static_cast<std::uint32_t>(words.size());
+    const std::uint32_t wordCount = wordRanking.wordCount();
 
     // The "((" targets in pieces of a column, a depth and a slice of the run.
     struct Slice {
         int column;
         std::uint32_t* targets;
-        std::uint32_t first, count;  // words[first …] are the slice's "((" words
+        std::uint32_t first, count;  // the slice's "((" words: ranks first …
     };
     std::vector<Slice> slices;
     for (int column = 0; column < steppedColumns(); ++column) {
@@ -74,7 +55,7 @@ FrontierTable::FrontierTable(int frontierWidth, const ParallelFor& parallelFor)
     }
     parallelFor(slices.size(), [&](std::size_t i) {
         const Slice& slice = slices[i];
-        findInnerJoins(slice.column, words, slice.first, slice.targets, slice.count);
+        findInnerJoins(slice.column, slice.first, slice.targets, slice.count);
     });
 
     // Each word's mirror, ranked, a slice of words a piece; then the pairs in order.
@@ -84,7 +65,7 @@ FrontierTable::FrontierTable(int frontierWidth, const ParallelFor& parallelFor)
         const auto first = static_cast<std::uint32_t>(piece * wordsAPiece);
         const std::uint32_t end = std::min(wordCount, first + wordsAPiece);
         for (std::uint32_t state = first; state < end; ++state) {
-            const std::uint64_t word = words[state];
+            const std::uint64_t word = wordRanking.unrank(state);
             std::uint64_t mirror = 0;
             for (int slot = 0; slot < slots; ++slot) {
                 const Slot symbol = slotAt(word, slot);
@@ -97,16 +78,15 @@ FrontierTable::FrontierTable(int frontierWidth, const ParallelFor& parallelFor)
             if (state < mirrorState) pairs[piece].emplace_back(state, mirrorState);
         }
     });
-    mirrors.reserve(words.size() / 2);  // a pair a word, or none for a palindrome
+    mirrors.reserve(wordCount / 2);  // a pair a word, or none for a palindrome
     for (const auto& piece : pairs) mirrors.insert(mirrors.end(), piece.begin(), piece.end());
 }
 
-void FrontierTable::findInnerJoins(int column, const std::vector<std::uint64_t>& words,
-                                   std::uint32_t first, std::uint32_t* targets,
+void FrontierTable::findInnerJoins(int column, std::uint32_t first, std::uint32_t* targets,
                                    std::uint32_t count) const {
     // Their targets' endings are ranked after E…E (…( with `depth` open.
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint64_t word = words[first + i];
+        const std::uint64_t word = wordRanking.unrank(first + i);
         const std::uint64_t after =
             withSlot(withSlot(withSlot(word, column, Slot::Empty), column + 1, Slot::Empty),
                      partnerOf(word, column + 1), Slot::Opening);

@@ -151,9 +151,9 @@ private:
     };
 
     ColumnRuns describeColumn(int column) const;
-    // The "((" targets of the words that `words` lists from `first` on, at `column`.
-    void findInnerJoins(int column, const std::vector<std::uint64_t>& words, std::uint32_t first,
-                        std::uint32_t* targets, std::uint32_t count) const;
+    // The "((" targets of the words ranked from `first` on, at `column`.
+    void findInnerJoins(int column, std::uint32_t first, std::uint32_t* targets,
+                        std::uint32_t count) const;
 
     int width;
     WordRanking wordRanking;
