@@ -1,7 +1,7 @@
 // The grids gridcycles counts, in vertices per side, whichever way round: those of
-// cycles, and frontiers of 19 and 20 vertices, to lengths that keep the slowest
-// count of each width, the exact one on every core of the machine of
-// bench/README.md, within minutes and 20 GB.
+// cycles, and frontiers of 19 and 20 vertices up to 40 long. The slowest of those,
+// 20 × 40 exact, takes about three minutes and 14 GB on every core of the machine
+// of bench/README.md.
 #pragma once
 
 #include "solver/answer.h"
@@ -12,6 +12,5 @@ static_assert(maxGridShorterSide <= maxFrontierWidth);
 
 // Precondition: 1 ≤ shorter ≤ maxGridShorterSide.
 constexpr int gridLongestSideFor(int shorter) {
-    if (shorter <= maxShorterSide) return longestSideFor(shorter);
-    return shorter == 19 ? 30 : 24;
+    return shorter <= maxShorterSide ? longestSideFor(shorter) : 40;
 }

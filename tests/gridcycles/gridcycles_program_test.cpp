@@ -148,6 +148,9 @@ TEST(GridcyclesProgram, namesTheLimitOfItsEnvelopeWithStatusOne) {
         {{"18", "41"},
          "18 x 41 vertices is beyond the grids this program counts (at most 40 vertices on the "
          "longer side when the shorter has 18)"},
+        {{"20", "41"},
+         "20 x 41 vertices is beyond the grids this program counts (at most 40 vertices on the "
+         "longer side when the shorter has 20)"},
         {{"--modulo", "7", "501", "3"},
          "501 x 3 vertices is beyond the grids this program counts (at most 500 vertices on the "
          "longer side when the shorter has 3)"},
