@@ -1,11 +1,46 @@
-// The table's construction: each column's runs described, every "((" word's
-// target and every word's mirror ranked, each word unranked where it is needed, in
-// pieces that may run at once. O(states × slots). And a step cut into pieces.
+// The table's construction: every word listed once in rank order, each column's
+// runs described from them, every "((" word's target and every word's mirror
+// ranked, in pieces that may run at once. O(states × slots). And a step cut into
+// pieces.
 #include "solver/frontier_table.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
+
+// Writes every balanced bracket word over slots [slot, slotCount) that closes
+// `depth` open brackets, each on top of `word`, in rank order from `out` on;
+// returns the end.
+std::uint64_t* listWords(int slot, int slotCount, int depth, std::uint64_t word,
+                         std::uint64_t* out) {
+    if (depth > slotCount - slot) return out;
+    if (slot == slotCount) {
+        *out = word;
+        return out + 1;
+    }
+    out = listWords(slot + 1, slotCount, depth, word, out);
+    out = listWords(slot + 1, slotCount, depth + 1, withSlot(word, slot, Slot::Opening), out);
+    if (depth > 0) {
+        out = listWords(slot + 1, slotCount, depth - 1, withSlot(word, slot, Slot::Closing), out);
+    }
+    return out;
+}
+
+// The prefixes of `slots` slots that some word finishes, with the brackets they
+// leave open, in rank order.
+void listPrefixes(int slot, int slots, int depth, std::uint64_t word,
+                  std::vector<std::pair<std::uint64_t, int>>& prefixes) {
+    if (slot == slots) {
+        prefixes.emplace_back(word, depth);
+        return;
+    }
+    listPrefixes(slot + 1, slots, depth, word, prefixes);
+    listPrefixes(slot + 1, slots, depth + 1, withSlot(word, slot, Slot::Opening), prefixes);
+    if (depth > 0) {
+        listPrefixes(slot + 1, slots, depth - 1, withSlot(word, slot, Slot::Closing), prefixes);
+    }
+}
 
 // Pieces of the construction: ranges of about this many words.
 constexpr std::uint32_t wordsAPiece = 1 << 16;
@@ -25,6 +60,17 @@ FrontierTable::FrontierTable(int frontierWidth, const ParallelFor& parallelFor)
     assert(width >= 1 && width <= maxFrontierWidth);
     const int slots = width + 1;
     const std::uint32_t wordCount = wordRanking.wordCount();
+    // Listed a piece a prefix of the first slots: its words are consecutive ranks.
+    const auto words = std::make_unique_for_overwrite<std::uint64_t[]>(wordCount);
+    std::vector<std::pair<std::uint64_t, int>> prefixes;
+    const int prefixSlots = std::min(slots, 8);
+    listPrefixes(0, prefixSlots, 0, 0, prefixes);
+    parallelFor(prefixes.size(), [&](std::size_t i) {
+        const auto [prefix, depth] = prefixes[i];
+        if (depth > slots - prefixSlots) return;
+        listWords(prefixSlots, slots, depth, prefix,
+                  words.get() + wordRanking.prefixWeight(prefix, prefixSlots));
+    });
 
     // The "((" targets in pieces of a column, a depth and a slice of the run.
     struct Slice {
@@ -34,7 +80,7 @@ FrontierTable::FrontierTable(int frontierWidth, const ParallelFor& parallelFor)
     };
     std::vector<Slice> slices;
     for (int column = 0; column < steppedColumns(); ++column) {
-        runs.push_back(describeColumn(column));
+        runs.push_back(describeColumn(column, words.get()));
         ColumnRuns& step = runs.back();
         for (int depth = 0; depth <= column; ++depth) {
             // The endings of the "((" run are those of the words E…E (…(( with
@@ -55,7 +101,7 @@ FrontierTable::FrontierTable(int frontierWidth, const ParallelFor& parallelFor)
     }
     parallelFor(slices.size(), [&](std::size_t i) {
         const Slice& slice = slices[i];
-        findInnerJoins(slice.column, slice.first, slice.targets, slice.count);
+        findInnerJoins(slice.column, words.get() + slice.first, slice.targets, slice.count);
     });
 
     // Each word's mirror, ranked, a slice of words a piece; then the pairs in order.
@@ -65,7 +111,7 @@ FrontierTable::FrontierTable(int frontierWidth, const ParallelFor& parallelFor)
         const auto first = static_cast<std::uint32_t>(piece * wordsAPiece);
         const std::uint32_t end = std::min(wordCount, first + wordsAPiece);
         for (std::uint32_t state = first; state < end; ++state) {
-            const std::uint64_t word = wordRanking.unrank(state);
+            const std::uint64_t word = words[state];
             std::uint64_t mirror = 0;
             for (int slot = 0; slot < slots; ++slot) {
                 const Slot symbol = slotAt(word, slot);
@@ -82,11 +128,11 @@ FrontierTable::FrontierTable(int frontierWidth, const ParallelFor& parallelFor)
     for (const auto& piece : pairs) mirrors.insert(mirrors.end(), piece.begin(), piece.end());
 }
 
-void FrontierTable::findInnerJoins(int column, std::uint32_t first, std::uint32_t* targets,
+void FrontierTable::findInnerJoins(int column, const std::uint64_t* joining, std::uint32_t* targets,
                                    std::uint32_t count) const {
     // Their targets' endings are ranked after E…E (…( with `depth` open.
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint64_t word = wordRanking.unrank(first + i);
+        const std::uint64_t word = joining[i];
         const std::uint64_t after =
             withSlot(withSlot(withSlot(word, column, Slot::Empty), column + 1, Slot::Empty),
                      partnerOf(word, column + 1), Slot::Opening);
@@ -94,7 +140,8 @@ void FrontierTable::findInnerJoins(int column, std::uint32_t first, std::uint32_
     }
 }
 
-FrontierTable::ColumnRuns FrontierTable::describeColumn(int column) const {
+FrontierTable::ColumnRuns FrontierTable::describeColumn(int column,
+                                                        const std::uint64_t* words) const {
     ColumnRuns step;
     step.closingState =
         wordRanking.rank(withSlot(withSlot(0, column, Slot::Opening), column + 1, Slot::Closing));
@@ -116,7 +163,7 @@ FrontierTable::ColumnRuns FrontierTable::describeColumn(int column) const {
 
     for (std::uint32_t start = 0; start < wordRanking.wordCount();) {
         // The slots of the brackets open before the vertex, innermost last.
-        const std::uint64_t word = wordRanking.unrank(start);
+        const std::uint64_t word = words[start];
         std::array<int, maxFrontierWidth + 1> opens{};
         int depth = 0;
         for (int slot = 0; slot < column; ++slot) {

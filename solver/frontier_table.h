@@ -150,9 +150,10 @@ private:
         std::vector<std::vector<std::uint32_t>> innerJoins;
     };
 
-    ColumnRuns describeColumn(int column) const;
-    // The "((" targets of the words ranked from `first` on, at `column`.
-    void findInnerJoins(int column, std::uint32_t first, std::uint32_t* targets,
+    // From every word in rank order.
+    ColumnRuns describeColumn(int column, const std::uint64_t* words) const;
+    // The "((" targets at `column` of the `count` words `joining` lists.
+    void findInnerJoins(int column, const std::uint64_t* joining, std::uint32_t* targets,
                         std::uint32_t count) const;
 
     int width;

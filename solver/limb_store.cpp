@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cassert>
 
-void LimbStore::reset(std::size_t states, std::size_t limbCount, std::size_t maxLimbs) {
+void LimbStore::reset(std::size_t states, std::size_t startLimbs, std::size_t maxLimbs) {
     stateCount = states;
-    limbs = limbCount;
+    limbs = startLimbs;
     capacity = states * maxLimbs;
     words = std::make_unique_for_overwrite<std::uint64_t[]>(capacity);
     std::fill(words.get(), words.get() + stateCount * limbs, 0);

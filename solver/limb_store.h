@@ -14,9 +14,9 @@ using StatePairs = std::span<const std::pair<std::uint32_t, std::uint32_t>>;
 
 class LimbStore {
 public:
-    // `limbs` zero limbs a state, with room for `maxLimbs`: memory is taken by the
+    // `startLimbs` zero limbs a state, with room for `maxLimbs`: memory is taken by the
     // system only as the limbs are used, and widening never reallocates.
-    void reset(std::size_t states, std::size_t limbs, std::size_t maxLimbs);
+    void reset(std::size_t states, std::size_t startLimbs, std::size_t maxLimbs);
     // One more limb for every count, a zero on top.
     void widen(const ParallelFor& parallelFor);
     void swapPairs(StatePairs pairs);

@@ -4,6 +4,7 @@
 // as the lazy ones where they widen many times.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,8 +51,9 @@ TEST(SharedSweep, countsEveryRowAsOneThreadCountsThatManyRows) {
         for (int rows = 1; rows <= length; ++rows) {
             expected.push_back(countGridCycles(width, rows, ExactCounts{}));
         }
-        std::vector<std::uint64_t> residues;
-        for (const BigCount& count : expected) residues.push_back(count.remainder(modulus));
+        std::vector<std::uint64_t> residues(expected.size());
+        std::transform(expected.begin(), expected.end(), residues.begin(),
+                       [&](const BigCount& count) { return count.remainder(modulus); });
         for (const Sharing& sharing : sharings) {
             SCOPED_TRACE(grid(width, length) + " on " + sharingName(sharing));
             WorkCrew crew(sharing.threads);
