@@ -48,9 +48,9 @@ TEST(WordRanking, ranksAndUnranksEveryWordOfSmallLengths) {
 
 TEST(WordRanking, countsTheMotzkinWordsUpToTheWidestFrontier) {
     // Motzkin numbers M(1) ... M(21).
-    const std::uint32_t motzkin[] = {1,      2,      4,       9,       21,       51,      127,
-                                     323,    835,    2188,    5798,    15511,    41835,   113634,
-                                     310572, 853467, 2356779, 6536382, 18199284, 50852019, 142547559};
+    const std::uint32_t motzkin[] = {
+        1,     2,     4,      9,      21,     51,      127,     323,      835,      2188,     5798,
+        15511, 41835, 113634, 310572, 853467, 2356779, 6536382, 18199284, 50852019, 142547559};
     for (int slots = 1; slots <= 21; ++slots) {
         SCOPED_TRACE(std::to_string(slots) + " slots");
         const WordRanking ranking(slots);
