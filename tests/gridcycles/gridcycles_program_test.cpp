@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -213,7 +214,7 @@ TEST(GridcyclesProgram, drawsProgressOnlyWhenAskedOrOnATerminal) {
 
     // Standard error on a pseudo-terminal, standard output a pipe.
     const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal, 0);
+    if (terminal < 0) GTEST_SKIP() << "no pseudo-terminal: " << std::strerror(errno);
     ASSERT_EQ(grantpt(terminal), 0);
     ASSERT_EQ(unlockpt(terminal), 0);
     const std::string terminalName = ptsname(terminal);
