@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "common/characters.h"
+
 enum class ScanProblem { None, NoInteger, OutOfRange };
 
 struct ScannedInteger {
@@ -24,13 +26,13 @@ public:
     explicit IntegerScanner(NextByte nextByte) : next(nextByte), current(next()) {}
 
     ScannedInteger scan() {
-        while (isSpace(current)) current = next();
+        while (isSpaceByte(current)) current = next();
         const bool negative = current == '-';
         if (current == '-' || current == '+') current = next();
-        if (!isDigit(current)) return {ScanProblem::NoInteger, 0};
+        if (!isDigitByte(current)) return {ScanProblem::NoInteger, 0};
         constexpr std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
         std::int64_t magnitude = 0;  // saturates just past what any int32 can hold
-        for (; isDigit(current); current = next()) {
+        for (; isDigitByte(current); current = next()) {
             magnitude = std::min(magnitude * 10 + (current - '0'), limit + 1);
         }
         if (magnitude > (negative ? limit : limit - 1)) return {ScanProblem::OutOfRange, 0};
@@ -38,11 +40,6 @@ public:
     }
 
 private:
-    static bool isSpace(int c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-    }
-    static bool isDigit(int c) { return c >= '0' && c <= '9'; }
-
     NextByte next;
     int current;
 };

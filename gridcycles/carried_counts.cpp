@@ -14,8 +14,6 @@ constexpr std::uint64_t limbMask = (std::uint64_t{1} << 63) - 1;
 constexpr int filledTopBits = 59;
 static_assert(std::max(2, (maxFrontierWidth + 1) / 2) <= (1 << (63 - filledTopBits)));
 
-std::uint64_t maskFor(bool allowed) { return allowed ? ~std::uint64_t{0} : 0; }
-
 // body(limbs) with the limb count a compile-time constant for the counts that
 // sweeps reach, so that the loops over limbs unroll.
 template <class Body>
@@ -53,10 +51,13 @@ std::uint64_t addCount(std::uint64_t* to, const std::uint64_t* from, Limbs limbs
 
 }  // namespace
 
+void CarriedStep::noteTops(std::uint64_t tops) const {
+    if (tops >> filledTopBits != 0) topLimbFilled->store(true, std::memory_order_relaxed);
+}
+
 void CarriedStep::closeCycle(std::uint32_t closed, std::uint32_t cycleState) const {
     const std::size_t limbs = limbCount;
-    const std::uint64_t top = addCount(words + cycleState * limbs, words + closed * limbs, limbs);
-    if (top >> filledTopBits != 0) topLimbFilled->store(true, std::memory_order_relaxed);
+    noteTops(addCount(words + cycleState * limbs, words + closed * limbs, limbs));
 }
 
 void CarriedStep::startPath(std::uint32_t empty, std::uint32_t started, std::uint32_t n) const {
@@ -85,7 +86,7 @@ void CarriedStep::moveEnd(std::uint32_t inFirst, std::uint32_t inSecond, std::ui
             tops |= first[limbs - 1] | second[limbs - 1];
         }
     });
-    if (tops >> filledTopBits != 0) topLimbFilled->store(true, std::memory_order_relaxed);
+    noteTops(tops);
 }
 
 void CarriedStep::joinPaths(std::uint32_t joined, std::uint32_t after, std::uint32_t n) const {
@@ -98,7 +99,7 @@ void CarriedStep::joinPaths(std::uint32_t joined, std::uint32_t after, std::uint
             std::fill(from, from + limbs, 0);
         }
     });
-    if (tops >> filledTopBits != 0) topLimbFilled->store(true, std::memory_order_relaxed);
+    noteTops(tops);
 }
 
 void CarriedCounts::resize(std::size_t stateCount, int vertexCount) {

@@ -26,13 +26,14 @@ struct CarriedStep {
     void startPath(std::uint32_t empty, std::uint32_t started, std::uint32_t n) const;
     void moveEnd(std::uint32_t inFirst, std::uint32_t inSecond, std::uint32_t n) const;
     void joinPaths(std::uint32_t joined, std::uint32_t after, std::uint32_t n) const;
+
+private:
+    // Flags the counts for widening when any of the top limbs reached 2^59.
+    void noteTops(std::uint64_t tops) const;
 };
 
 class CarriedCounts {
 public:
-    CarriedCounts() = default;
-    CarriedCounts(CarriedCounts&& other) noexcept : limbs(std::move(other.limbs)) {}
-
     void resize(std::size_t stateCount, int vertexCount);
     void setOne(std::uint32_t state) { limbs.data()[state * limbs.limbCount()] = 1; }
     CarriedStep step(VertexExits exits);

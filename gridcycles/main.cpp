@@ -106,8 +106,7 @@ int run(const std::vector<std::string>& arguments) {
     const unsigned threadCount = request.threads.value_or(availableCores());
     try {
         WorkCrew crew(threadCount);
-        const SweepThreads threads{threadCount > 1 ? crew.parallelFor() : ParallelFor(inOrder),
-                                   threadCount};
+        const SweepThreads threads{crew.parallelFor(), threadCount};
         if (request.modulus) {
             count(request, ModularCounts(*request.modulus), threads);
         } else {

@@ -9,38 +9,38 @@
 
 namespace {
 
-// Writes every balanced bracket word over slots [slot, slotCount) that closes
-// `depth` open brackets, each on top of `word`, in rank order from `out` on;
-// returns the end.
-std::uint64_t* listWords(int slot, int slotCount, int depth, std::uint64_t word,
-                         std::uint64_t* out) {
-    if (depth > slotCount - slot) return out;
-    if (slot == slotCount) {
-        *out = word;
-        return out + 1;
+// Calls found(word, open) for every filling of slots [slot, end) on top of `word`,
+// which has `depth` brackets open before `slot`, that leaves `open` ≤ `mostOpen`
+// brackets open after `end`, in rank order; returns `found` as it is then. With
+// end the last slot and mostOpen 0: every balanced word.
+template <class Found>
+Found listWords(int slot, int end, int depth, int mostOpen, std::uint64_t word, Found found) {
+    if (depth > mostOpen + (end - slot)) return found;
+    if (slot == end) {
+        found(word, depth);
+        return found;
     }
-    out = listWords(slot + 1, slotCount, depth, word, out);
-    out = listWords(slot + 1, slotCount, depth + 1, withSlot(word, slot, Slot::Opening), out);
+    found = listWords(slot + 1, end, depth, mostOpen, word, found);
+    found =
+        listWords(slot + 1, end, depth + 1, mostOpen, withSlot(word, slot, Slot::Opening), found);
     if (depth > 0) {
-        out = listWords(slot + 1, slotCount, depth - 1, withSlot(word, slot, Slot::Closing), out);
+        found = listWords(slot + 1, end, depth - 1, mostOpen, withSlot(word, slot, Slot::Closing),
+                          found);
     }
-    return out;
+    return found;
 }
 
-// The prefixes of `slots` slots that some word finishes, with the brackets they
-// leave open, in rank order.
-void listPrefixes(int slot, int slots, int depth, std::uint64_t word,
-                  std::vector<std::pair<std::uint64_t, int>>& prefixes) {
-    if (slot == slots) {
-        prefixes.emplace_back(word, depth);
-        return;
-    }
-    listPrefixes(slot + 1, slots, depth, word, prefixes);
-    listPrefixes(slot + 1, slots, depth + 1, withSlot(word, slot, Slot::Opening), prefixes);
-    if (depth > 0) {
-        listPrefixes(slot + 1, slots, depth - 1, withSlot(word, slot, Slot::Closing), prefixes);
-    }
-}
+// Writes the words it is given one after the other.
+struct WordWriter {
+    std::uint64_t* out;
+    void operator()(std::uint64_t word, int /*open*/) { *out++ = word; }
+};
+
+// Keeps the prefixes it is given, with their open brackets.
+struct PrefixList {
+    std::vector<std::pair<std::uint64_t, int>>* prefixes;
+    void operator()(std::uint64_t prefix, int open) { prefixes->emplace_back(prefix, open); }
+};
 
 // Pieces of the construction: ranges of about this many words.
 constexpr std::uint32_t wordsAPiece = 1 << 16;
@@ -62,14 +62,13 @@ FrontierTable::FrontierTable(int frontierWidth, const ParallelFor& parallelFor)
     const std::uint32_t wordCount = wordRanking.wordCount();
     // Listed a piece a prefix of the first slots: its words are consecutive ranks.
     const auto words = std::make_unique_for_overwrite<std::uint64_t[]>(wordCount);
-    std::vector<std::pair<std::uint64_t, int>> prefixes;
     const int prefixSlots = std::min(slots, 8);
-    listPrefixes(0, prefixSlots, 0, 0, prefixes);
+    std::vector<std::pair<std::uint64_t, int>> prefixes;
+    listWords(0, prefixSlots, 0, slots - prefixSlots, 0, PrefixList{&prefixes});
     parallelFor(prefixes.size(), [&](std::size_t i) {
-        const auto [prefix, depth] = prefixes[i];
-        if (depth > slots - prefixSlots) return;
-        listWords(prefixSlots, slots, depth, prefix,
-                  words.get() + wordRanking.prefixWeight(prefix, prefixSlots));
+        const auto [prefix, open] = prefixes[i];
+        const WordWriter first{words.get() + wordRanking.prefixWeight(prefix, prefixSlots)};
+        listWords(prefixSlots, slots, open, 0, prefix, first);
     });
 
     // The "((" targets in pieces of a column, a depth and a slice of the run.

@@ -7,8 +7,6 @@
 
 namespace {
 
-std::uint64_t maskFor(bool allowed) { return allowed ? ~std::uint64_t{0} : 0; }
-
 template <class Stride>
 CountsStep<Stride> stepOver(std::uint64_t* words, Stride stride, VertexExits exits) {
     return {words, stride, maskFor(exits.first && exits.second), maskFor(exits.first),

@@ -26,6 +26,10 @@ struct VertexExits {
     bool second;
 };
 
+// A step's mask of an exit: all ones where the edge may go, so that a blocked exit
+// is a masked copy.
+inline std::uint64_t maskFor(bool allowed) { return allowed ? ~std::uint64_t{0} : 0; }
+
 // A step of the sweep on counts of `stride` consecutive words a state: a
 // compile-time 1 for residues, so that their loops are plain, or the limb count.
 // The words `started` are exactly those with "()" at the vertex, so assigning into

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "common/characters.h"
 #include "problem/limits.h"
 
 namespace {
@@ -22,8 +23,6 @@ const Field fields[] = {
 };
 
 const char* const spacing = "expected three integers a, b and K separated by single spaces";
-
-bool isDigit(int byte) { return byte >= '0' && byte <= '9'; }
 
 // The start of a word as a message shows it: printable ASCII as it is, any other
 // byte escaped, and "..." where the word goes on.
@@ -62,7 +61,7 @@ std::optional<std::string> InputReader::take(int byte) {
     if (byte == EOF) return onLine(1, "the line must end with a newline");
     if (byte != ' ' && byte != '\n') {
         if (wordStart.size() <= quotedBytes) wordStart += static_cast<char>(byte);
-        nonDigitAfterFirst = nonDigitAfterFirst || (wordLength > 0 && !isDigit(byte));
+        nonDigitAfterFirst = nonDigitAfterFirst || (wordLength > 0 && !isDigitByte(byte));
         ++wordLength;
         return std::nullopt;
     }
@@ -96,7 +95,7 @@ std::optional<std::string> InputReader::endWord() {
     const char first = wordStart[0];
     if (first == '+') return name + " must not have a plus sign";
     const bool decimal =
-        !nonDigitAfterFirst && (isDigit(first) || (first == '-' && wordLength > 1));
+        !nonDigitAfterFirst && (isDigitByte(first) || (first == '-' && wordLength > 1));
     if (!decimal) return name + " must be a decimal integer, not \"" + word + "\"";
     if (first == '-') return outOfRange;
     if (wordLength > 1 && first == '0') return name + " must not have a leading zero";
