@@ -39,7 +39,7 @@ struct WordWriter {
 // Keeps the prefixes it is given, with their open brackets.
 struct PrefixList {
     std::vector<std::pair<std::uint64_t, int>>* prefixes;
-    void operator()(std::uint64_t prefix, int open) { prefixes->emplace_back(prefix, open); }
+    void operator()(std::uint64_t prefix, int open) const { prefixes->emplace_back(prefix, open); }
 };
 
 // Pieces of the construction: ranges of about this many words.
