@@ -4,6 +4,8 @@
 // of bench/README.md.
 #pragma once
 
+#include <optional>
+
 #include "solver/answer.h"
 #include "solver/frontier_table.h"
 
@@ -13,4 +15,11 @@ static_assert(maxGridShorterSide <= maxFrontierWidth);
 // Precondition: 1 ≤ shorter ≤ maxGridShorterSide.
 constexpr int gridLongestSideFor(int shorter) {
     return shorter <= maxShorterSide ? longestSideFor(shorter) : 40;
+}
+
+// std::nullopt when the grid lies within the envelope. Precondition: 1 ≤ shorter ≤ longer.
+inline std::optional<EnvelopeLimit> gridLimitPassed(int shorter, int longer) {
+    if (shorter > maxGridShorterSide) return EnvelopeLimit{true, 0, 0};
+    if (longer <= gridLongestSideFor(shorter)) return std::nullopt;
+    return EnvelopeLimit{false, shorter, gridLongestSideFor(shorter)};
 }

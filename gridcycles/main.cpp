@@ -90,16 +90,9 @@ int run(const std::vector<std::string>& arguments) {
     }
     const int shorter = std::min(request.rows, request.columns);
     const int longer = std::max(request.rows, request.columns);
-    if (shorter > maxGridShorterSide) {
-        return fail(gridName(request) + " is beyond the grids this program counts (at most " +
-                        std::to_string(maxGridShorterSide) + " vertices on the shorter side)",
-                    1);
-    }
-    if (longer > gridLongestSideFor(shorter)) {
-        return fail(gridName(request) + " is beyond the grids this program counts (at most " +
-                        std::to_string(gridLongestSideFor(shorter)) +
-                        " vertices on the longer side when the shorter has " +
-                        std::to_string(shorter) + ")",
+    if (const auto limit = gridLimitPassed(shorter, longer)) {
+        return fail(gridName(request) + " is beyond the grids this program counts (" +
+                        limitText(*limit, maxGridShorterSide) + ")",
                     1);
     }
     request.progress = request.progress || isatty(STDERR_FILENO) == 1;

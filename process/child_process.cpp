@@ -116,6 +116,14 @@ void killChildren() {
     close(list);
 }
 
+// SIGCHLD alone: the keeper blocks it, and waits for it with a timeout.
+sigset_t childEndedSignal() {
+    sigset_t childEnded;
+    sigemptyset(&childEnded);
+    sigaddset(&childEnded, SIGCHLD);
+    return childEnded;
+}
+
 double secondsSince(const timespec& start) {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -128,9 +136,7 @@ double secondsSince(const timespec& start) {
 void waitForProgram(pid_t program, double wallSeconds, Report& report) {
     timespec start{};
     clock_gettime(CLOCK_MONOTONIC, &start);
-    sigset_t childEnded;
-    sigemptyset(&childEnded);
-    sigaddset(&childEnded, SIGCHLD);
+    const sigset_t childEnded = childEndedSignal();
     for (;;) {
         const pid_t done = wait4(program, &report.status, WNOHANG, &report.usage);
         if (done == program || (done < 0 && errno != EINTR)) return;
@@ -153,9 +159,7 @@ void waitForProgram(pid_t program, double wallSeconds, Report& report) {
 [[noreturn]] void keep(const ChildCommand& command, char* const* argv, const Streams& streams,
                        int reportPipe) {
     Report report;
-    sigset_t childEnded;
-    sigemptyset(&childEnded);
-    sigaddset(&childEnded, SIGCHLD);
+    const sigset_t childEnded = childEndedSignal();
     int failurePipe[2];
     if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0 ||
         sigprocmask(SIG_BLOCK, &childEnded, nullptr) != 0 || pipe2(failurePipe, O_CLOEXEC) != 0) {
@@ -203,10 +207,10 @@ ChildOutcome runChild(const ChildCommand& command) {
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     const std::string input =
-        command.standardInput.empty() ? "/dev/null" : absolute.standardInput.string();
+        absolute.standardInput.empty() ? "/dev/null" : absolute.standardInput.string();
     const std::string output = absolute.standardOutput.string();
     const std::string error =
-        command.standardError.empty() ? "/dev/null" : absolute.standardError.string();
+        absolute.standardError.empty() ? "/dev/null" : absolute.standardError.string();
     const Streams streams{input.c_str(), output.empty() ? nullptr : output.c_str(), error.c_str(),
                           command.standardOutputDescriptor};
 

@@ -18,6 +18,12 @@ std::optional<EnvelopeLimit> envelopeLimitPassed(const CyclesInput& input) {
     return EnvelopeLimit{false, shorter, longestSideFor(shorter)};
 }
 
+std::string limitText(const EnvelopeLimit& limit, int widest) {
+    if (limit.tooWide) return "at most " + std::to_string(widest) + " vertices on the shorter side";
+    return "at most " + std::to_string(limit.longestSide) +
+           " vertices on the longer side when the shorter has " + std::to_string(limit.shorterSide);
+}
+
 std::optional<std::string> answerFor(const CyclesInput& input) {
     if (envelopeLimitPassed(input)) return std::nullopt;
     if (input.a < 0 || input.b < 0) return std::to_string(input.k);

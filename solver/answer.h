@@ -36,5 +36,10 @@ struct EnvelopeLimit {
 // std::nullopt when `input` lies within the envelope (a grid without vertices does).
 std::optional<EnvelopeLimit> envelopeLimitPassed(const CyclesInput& input);
 
+// The limit as a message names it, in an envelope `widest` vertices wide: "at most
+// 18 vertices on the shorter side", or "at most 40 vertices on the longer side when
+// the shorter has 18".
+std::string limitText(const EnvelopeLimit& limit, int widest);
+
 // The decimal text of the answer; std::nullopt beyond the envelope.
 std::optional<std::string> answerFor(const CyclesInput& input);

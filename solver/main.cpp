@@ -41,14 +41,6 @@ int fail(const std::string& message) {
     return 1;
 }
 
-std::string limitText(const EnvelopeLimit& limit) {
-    if (limit.tooWide) {
-        return "at most " + std::to_string(maxShorterSide) + " vertices on the shorter side";
-    }
-    return "at most " + std::to_string(limit.longestSide) +
-           " vertices on the longer side when the shorter has " + std::to_string(limit.shorterSide);
-}
-
 }  // namespace
 
 int run() {
@@ -79,7 +71,7 @@ int run() {
     if (!answer) {
         return fail("a = " + std::to_string(parse.input.a) + ", b = " +
                     std::to_string(parse.input.b) + " is beyond the grids this program counts (" +
-                    limitText(*envelopeLimitPassed(parse.input)) + ")");
+                    limitText(*envelopeLimitPassed(parse.input), maxShorterSide) + ")");
     }
 
     if (const int error = writeAnswer(*answer + "\n"); error != 0)

@@ -88,14 +88,14 @@ private:
         reader[state] = reader[state] == none || reader[state] == current ? current : several;
         check(state);
     }
+    // A write is a read too: the count's old value goes into the new one.
     void write(std::uint32_t state) {
-        reader[state] = reader[state] == none || reader[state] == current ? current : several;
         if (writer[state] != none && writer[state] != current) {
             ADD_FAILURE() << "state " << state << " written by pieces " << writer[state] << " and "
                           << current;
         }
         writer[state] = current;
-        check(state);
+        read(state);
     }
     void check(std::uint32_t state) {
         if (writer[state] != none && reader[state] != writer[state]) {
