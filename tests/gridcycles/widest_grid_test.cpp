@@ -19,11 +19,13 @@ std::uint64_t remainderOf(const std::string& digits, std::uint64_t modulus) {
     return remainder;
 }
 
+// The count of the square grid that `arguments` end with, in a folder of that
+// side's own: ctest runs the two sides at once.
 std::string countOf(const std::vector<std::string>& arguments) {
     RunOptions options;
     options.arguments = arguments;
-    const ProgramRun run =
-        runProgram(GRIDCYCLES_PROGRAM, makeScratchFolder("gridcycles_widest"), options);
+    const std::string folder = "gridcycles_widest_" + arguments.back();
+    const ProgramRun run = runProgram(GRIDCYCLES_PROGRAM, makeScratchFolder(folder), options);
     EXPECT_EQ(run.exitStatus, 0) << run.standardError;
     EXPECT_EQ(run.standardError, "");
     EXPECT_FALSE(run.standardOutput.empty());
