@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -20,6 +21,7 @@
 #include "gridcycles/arguments.h"
 #include "gridcycles/carried_counts.h"
 #include "gridcycles/envelope.h"
+#include "gridcycles/line_output.h"
 #include "gridcycles/progress.h"
 #include "gridcycles/work_crew.h"
 #include "solver/frontier_count.h"
@@ -45,9 +47,7 @@ struct OutputFailure {
 };
 
 void print(const std::string& line) {
-    if (std::printf("%s\n", line.c_str()) < 0 || std::fflush(stdout) != 0) {
-        throw OutputFailure{errno};
-    }
+    if (const int error = writeLine(STDOUT_FILENO, line); error != 0) throw OutputFailure{error};
 }
 
 template <class Counts>
@@ -55,17 +55,17 @@ void count(const GridRequest& request, Counts counts, const SweepThreads& thread
     const int width = std::min(request.rows, request.columns);
     const int length = std::max(request.rows, request.columns);
     std::optional<Progress> progress;
-    const auto last = sweepGrid(
-        width, length, counts, threads,
-        [&](int rows, const Counts& done, std::uint32_t cycleState) {
-            if (!progress) {
-                progress.emplace(request.progress, stderr, length, std::size_t{cycleState} + 1);
-            }
-            progress->rowsDone(rows);
-            if (request.allLengths && rows > 0) {
-                print(std::to_string(rows) + " " + text(done.result(cycleState)));
-            }
-        });
+    const auto last =
+        sweepGrid(width, length, counts, threads,
+                  [&](int rows, const Counts& done, std::uint32_t cycleState) {
+                      // The cycle state's number is the count of the words before it.
+                      if (!progress) progress.emplace(request.progress, stderr, length, cycleState);
+                      if (request.allLengths && rows > 0) {
+                          progress->clear();
+                          print(std::to_string(rows) + " " + text(done.result(cycleState)));
+                      }
+                      progress->rowsDone(rows);
+                  });
     progress.reset();
     if (!request.allLengths) print(text(last));
 }
@@ -78,6 +78,15 @@ unsigned availableCores() {
         return static_cast<unsigned>(std::max(1, CPU_COUNT(&cores)));
     }
     return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Narrower frontiers are counted faster in one thread than shared: waking the crew
+// for each of a vertex's phases costs more than a phase over fewer than about
+// 850,000 states (width 15) saves, on 2 cores as on 15 (bench/README.md).
+constexpr int narrowestSharedWidth = 15;
+
+unsigned defaultThreadCount(int width) {
+    return width >= narrowestSharedWidth ? availableCores() : 1;
 }
 
 int run(const std::vector<std::string>& arguments) {
@@ -96,7 +105,7 @@ int run(const std::vector<std::string>& arguments) {
                     1);
     }
     request.progress = request.progress || isatty(STDERR_FILENO) == 1;
-    const unsigned threadCount = request.threads.value_or(availableCores());
+    const unsigned threadCount = request.threads.value_or(defaultThreadCount(shorter));
     try {
         WorkCrew crew(threadCount);
         const SweepThreads threads{crew.parallelFor(), threadCount};
@@ -116,6 +125,11 @@ int run(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+    // Past a file-size limit a write fails instead of ending the program with a
+    // cut line; the failure is reported, and the line taken back.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     try {
         return run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::bad_alloc&) {

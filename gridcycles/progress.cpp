@@ -1,12 +1,13 @@
-// The progress line, padded over what it last drew.
+// The progress line, padded over what it last drew, and its estimate.
 #include "gridcycles/progress.h"
 
+#include <cassert>
 #include <cmath>
 #include <string>
 
 namespace {
 
-// 142,547,560: thousands apart.
+// 142,547,559: thousands apart.
 std::string grouped(std::size_t value) {
     const std::string digits = std::to_string(value);
     std::string text;
@@ -19,8 +20,38 @@ std::string grouped(std::size_t value) {
 
 }  // namespace
 
-std::string Progress::timeLeft(double elapsedSeconds, int done, int all) {
-    const auto seconds = static_cast<long long>(std::llround(elapsedSeconds / done * (all - done)));
+// Least squares through the origin: T(r) ≈ a·r + c·r² over the rows done.
+double Progress::secondsLeft(const std::vector<double>& rowEnds, int all) {
+    const auto done = static_cast<int>(rowEnds.size());
+    assert(done >= 1 && done <= all);
+    const double elapsed = rowEnds.back();
+    double s2 = 0, s3 = 0, s4 = 0, y1 = 0, y2 = 0;
+    for (int row = 1; row <= done; ++row) {
+        const double r = row;
+        const double t = rowEnds[row - 1];
+        s2 += r * r;
+        s3 += r * r * r;
+        s4 += r * r * r * r;
+        y1 += r * t;
+        y2 += r * r * t;
+    }
+    const double determinant = s2 * s4 - s3 * s3;
+    double a = elapsed / done;
+    double c = 0;
+    if (done >= 2 && determinant > 0) {
+        const double fittedC = (s2 * y2 - s3 * y1) / determinant;
+        if (fittedC > 0) {
+            c = fittedC;
+            a = (y1 * s4 - y2 * s3) / determinant;
+        }
+    }
+    const double total = a * all + c * all * all;
+    const double extrapolated = total - (a * done + c * done * done);
+    return std::max(0.0, extrapolated);
+}
+
+std::string Progress::timeText(double secondsLeft) {
+    const auto seconds = static_cast<long long>(std::llround(secondsLeft));
     if (seconds >= 3600) {
         return "about " + std::to_string(seconds / 3600) + " h " +
                std::to_string(seconds % 3600 / 60) + " min";
@@ -35,13 +66,28 @@ std::string Progress::timeLeft(double elapsedSeconds, int done, int all) {
 void Progress::rowsDone(int rows) {
     if (!shown) return;
     const auto now = std::chrono::steady_clock::now();
-    if (rows == 0) start = now;
-    std::string line = "row " + std::to_string(rows) + " of " + std::to_string(rowCount) + ", " +
-                       grouped(stateCount) + " states";
-    if (rows > 0 && rows < rowCount) {
-        const std::chrono::duration<double> elapsed = now - start;
-        line += ", " + timeLeft(elapsed.count(), rows, rowCount) + " left";
+    if (rows == 0) {
+        start = now;
+        rowEnds.clear();
+    } else {
+        rowEnds.push_back(std::chrono::duration<double>(now - start).count());
     }
+    std::string line = "row " + std::to_string(rows) + " of " + std::to_string(rowCount) + ", " +
+                       grouped(wordCount) + " states";
+    if (rows > 0 && rows < rowCount)
+        line += ", " + timeText(secondsLeft(rowEnds, rowCount)) + " left";
+    draw(line);
+}
+
+void Progress::clear() {
+    if (!shown || lastLength == 0) return;
+    std::fprintf(out, "\r%s\r", std::string(lastLength, ' ').c_str());
+    std::fflush(out);
+    lastLength = 0;
+}
+
+void Progress::draw(const std::string& text) {
+    std::string line = text;
     const std::size_t length = line.size();
     if (length < lastLength) line.append(lastLength - length, ' ');
     lastLength = length;

@@ -6,18 +6,30 @@
 #include <cassert>
 #include <utility>
 
+// A helper that cannot be started (too many processes, no memory for its stack)
+// ends the crew: the helpers already running are stopped and joined before the
+// failure leaves the constructor.
 WorkCrew::WorkCrew(unsigned threadCount) {
     assert(threadCount >= 1);
-    for (unsigned i = 1; i < threadCount; ++i) helpers.emplace_back([this] { help(); });
+    try {
+        helpers.reserve(threadCount - 1);
+        for (unsigned i = 1; i < threadCount; ++i) helpers.emplace_back([this] { help(); });
+    } catch (...) {
+        stop();
+        throw;
+    }
 }
 
-WorkCrew::~WorkCrew() {
+WorkCrew::~WorkCrew() { stop(); }
+
+void WorkCrew::stop() {
     {
         const std::lock_guard lock(mutex);
         stopping = true;
     }
     jobStarted.notify_all();
     for (std::thread& helper : helpers) helper.join();
+    helpers.clear();
 }
 
 // A piece that throws ends the job: the pieces not yet begun are skipped, and run

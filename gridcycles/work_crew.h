@@ -1,7 +1,8 @@
 // A crew of threads that runs the pieces of one job at a time: the calling thread
 // and threadCount − 1 helpers each take the next piece until none is left, and run
 // returns once every piece is done, or throws what a piece threw. The helpers
-// sleep between jobs.
+// sleep between jobs. The constructor throws std::system_error when a helper
+// cannot be started, with every helper it started joined.
 #pragma once
 
 #include <atomic>
@@ -36,6 +37,7 @@ public:
 private:
     void help();
     void takePieces();
+    void stop();
 
     std::mutex mutex;
     std::condition_variable jobStarted, jobDone;

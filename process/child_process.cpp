@@ -6,6 +6,7 @@
 #include "process/child_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -17,8 +18,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr uid_t nobody = 65534;
 
 // What the keeper tells the caller; one write of it is atomic (below PIPE_BUF).
 struct Report {
@@ -80,6 +79,7 @@ void setLimit(int resource, rlim_t soft, rlim_t hard) {
         const auto bytes = static_cast<rlim_t>(limits.fileSizeBytes);
         setLimit(RLIMIT_FSIZE, bytes, bytes);
     }
+    if (limits.processCount > 0) setLimit(RLIMIT_NPROC, limits.processCount, limits.processCount);
     setLimit(RLIMIT_CORE, 0, 0);  // a crash leaves no core file in the folder
     // Ignored signals stay ignored across exec, and the keeper blocks SIGCHLD: the
     // program starts as from a plain shell.
@@ -88,7 +88,8 @@ void setLimit(int resource, rlim_t soft, rlim_t hard) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (command.unprivileged && geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) {
+    if (command.unprivileged && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(command.user) != 0 || setuid(command.user) != 0)) {
         fail();
     }
     execv(command.program.c_str(), argv);

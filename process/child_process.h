@@ -18,6 +18,9 @@ struct ChildLimits {
     // -1: none. A write past it raises SIGXFSZ, which ends the program unless it
     // ignores the signal, and then the write fails with EFBIG.
     long long fileSizeBytes = -1;
+    // 0: none. The processes and threads its user may have at once (RLIMIT_NPROC);
+    // it binds only an unprivileged user.
+    unsigned long long processCount = 0;
 };
 
 struct ChildCommand {
@@ -30,8 +33,10 @@ struct ChildCommand {
     // When not -1, standard output is this open descriptor instead.
     int standardOutputDescriptor = -1;
     ChildLimits limits;
-    // When started by root, run as the user "nobody", so that file permissions bind.
+    // When started by root, run as `user` (by default "nobody"), so that file
+    // permissions bind; a user id of its own keeps its process count apart.
     bool unprivileged = false;
+    unsigned user = 65534;
 };
 
 struct ChildOutcome {

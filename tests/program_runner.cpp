@@ -36,6 +36,7 @@ ProgramRun runProgram(const std::string& program, const std::filesystem::path& f
     command.standardError = streams / "stderr";
     command.limits = options.limits;
     command.unprivileged = options.unprivileged;
+    command.user = options.user;
     if (options.standardOutput == OutputTarget::Captured)
         command.standardOutput = streams / "stdout";
     if (options.standardOutput == OutputTarget::DiskFull) command.standardOutput = "/dev/full";

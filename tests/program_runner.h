@@ -34,6 +34,7 @@ struct RunOptions {
     OutputTarget standardOutput = OutputTarget::Captured;
     ChildLimits limits;
     bool unprivileged = false;  // see ChildCommand
+    unsigned user = 65534;
 };
 
 // A folder of its own under the build tree, emptied when made.

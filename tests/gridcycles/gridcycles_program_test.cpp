@@ -181,6 +181,53 @@ TEST(GridcyclesProgram, reportsAnOutputOrMemoryThatFails) {
     EXPECT_EQ(run.standardError, "gridcycles: not enough memory to count 17 x 17 vertices\n");
 }
 
+// Under a file-size limit the line that does not fit is taken back whole: what
+// stays is whole lines of the table, or nothing of a single count.
+TEST(GridcyclesProgram, leavesNoCutLineAtAFileSizeLimit) {
+    const std::string table = countOf({"--all-lengths", "9", "60"});
+    RunOptions limited;
+    limited.limits.fileSizeBytes = 100;  // the count of 9 x 60 has 113 digits
+    const std::vector<std::string> counts[] = {{"--all-lengths", "9", "60"}, {"9", "60"}};
+    for (const std::vector<std::string>& arguments : counts) {
+        SCOPED_TRACE(joined(arguments));
+        const ProgramRun run = runGridcycles(arguments, limited);
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.standardError, "gridcycles: cannot write standard output: File too large\n");
+        EXPECT_LE(run.standardOutput.size(), 100u);
+        if (arguments.size() == 2) {
+            EXPECT_EQ(run.standardOutput, "");
+        } else {
+            ASSERT_FALSE(run.standardOutput.empty());
+            EXPECT_EQ(run.standardOutput.back(), '\n');
+            EXPECT_EQ(table.substr(0, run.standardOutput.size()), run.standardOutput);
+        }
+    }
+}
+
+// As a user of its own with a process limit, so that threads can be refused.
+RunOptions withProcessLimit(unsigned processes, unsigned user) {
+    RunOptions options;
+    options.unprivileged = true;
+    options.user = user;
+    options.limits.processCount = processes;
+    return options;
+}
+
+// A crew that starts only in part is stopped and joined, and said so in one line;
+// a small grid by default starts no thread at all.
+TEST(GridcyclesProgram, saysSoWhenItsThreadsCannotStart) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to run under a user of its own";
+    const ProgramRun partly =
+        runGridcycles({"--threads", "16", "5", "5"}, withProcessLimit(4, 61801));
+    EXPECT_EQ(partly.exitStatus, 1);
+    EXPECT_EQ(partly.standardOutput, "");
+    EXPECT_EQ(partly.standardError,
+              "gridcycles: cannot start 16 threads: Resource temporarily unavailable\n");
+    const ProgramRun alone = runGridcycles({"12", "12"}, withProcessLimit(1, 61802));
+    EXPECT_EQ(alone.exitStatus, 0) << alone.standardError;
+    EXPECT_EQ(alone.standardOutput, std::string(publishedSquareCounts[11]) + "\n");
+}
+
 // "\rrow 0 of 9, 2,189 states" and on, each line padded over the last, then a newline.
 void expectProgressLines(const std::string& error, int rows, const std::string& states) {
     ASSERT_FALSE(error.empty());
@@ -205,50 +252,114 @@ void expectProgressLines(const std::string& error, int rows, const std::string& 
     }
 }
 
+// What gridcycles wrote to a pseudo-terminal on its standard error (and on its
+// standard output too, when `bothStreams`), and what went to the pipe otherwise
+// on standard output. Empty terminal text: there is no pseudo-terminal here.
+struct TerminalRun {
+    int exitStatus = -1;
+    std::string printed, drawn;
+};
+
+TerminalRun runAtTerminal(const std::vector<std::string>& arguments, bool bothStreams) {
+    TerminalRun run;
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    if (terminal < 0) return run;
+    if (grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
+        close(terminal);
+        return run;
+    }
+    const std::string terminalName = ptsname(terminal);
+    int output[2];
+    if (pipe(output) != 0) return run;
+    std::vector<std::string> words{GRIDCYCLES_PROGRAM};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int side = open(terminalName.c_str(), O_RDWR | O_NOCTTY);
+        if (side < 0 || dup2(side, STDERR_FILENO) < 0 ||
+            dup2(bothStreams ? side : output[1], STDOUT_FILENO) < 0) {
+            _exit(127);
+        }
+        execv(GRIDCYCLES_PROGRAM, argv.data());
+        _exit(127);
+    }
+    close(output[1]);
+    char buffer[4096];
+    for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;)
+        run.printed.append(buffer, got);
+    close(output[0]);
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
+        run.exitStatus = WEXITSTATUS(status);
+    }
+    // The child is gone; what it drew waits in the terminal's buffer.
+    fcntl(terminal, F_SETFL, O_NONBLOCK);
+    for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;)
+        run.drawn.append(buffer, got);
+    close(terminal);
+    return run;
+}
+
+// The lines a terminal shows for `text`: "\r" returns to the line's start, what is
+// written next overwrites it; trailing blanks dropped.
+std::vector<std::string> shownLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t column = 0;
+    auto end = [&] {
+        line.erase(line.find_last_not_of(' ') + 1);
+        lines.push_back(line);
+        line.clear();
+        column = 0;
+    };
+    for (char c : text) {
+        if (c == '\r') {
+            column = 0;
+        } else if (c == '\n') {
+            end();
+        } else {
+            if (column < line.size()) {
+                line[column] = c;
+            } else {
+                line += c;
+            }
+            ++column;
+        }
+    }
+    if (!line.empty()) end();
+    return lines;
+}
+
 TEST(GridcyclesProgram, drawsProgressOnlyWhenAskedOrOnATerminal) {
     const ProgramRun asked = runGridcycles({"--progress", "9", "9"});
     EXPECT_EQ(asked.exitStatus, 0);
     EXPECT_EQ(asked.standardOutput, std::string(publishedSquareCounts[8]) + "\n");
-    expectProgressLines(asked.standardError, 9, "2,189");
+    expectProgressLines(asked.standardError, 9, "2,188");
     EXPECT_EQ(countOf({"9", "9"}), std::string(publishedSquareCounts[8]) + "\n");
 
     // Standard error on a pseudo-terminal, standard output a pipe.
-    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
-    if (terminal < 0) GTEST_SKIP() << "no pseudo-terminal: " << std::strerror(errno);
-    ASSERT_EQ(grantpt(terminal), 0);
-    ASSERT_EQ(unlockpt(terminal), 0);
-    const std::string terminalName = ptsname(terminal);
-    int output[2];
-    ASSERT_EQ(pipe(output), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const int side = open(terminalName.c_str(), O_RDWR | O_NOCTTY);
-        if (side < 0 || dup2(side, STDERR_FILENO) < 0 || dup2(output[1], STDOUT_FILENO) < 0) {
-            _exit(127);
-        }
-        execl(GRIDCYCLES_PROGRAM, GRIDCYCLES_PROGRAM, "--threads", "2", "6", "8", nullptr);
-        _exit(127);
-    }
-    close(output[1]);
-    std::string printed, drawn;
-    char buffer[4096];
-    for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;)
-        printed.append(buffer, got);
-    close(output[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    // The child is gone; what it drew waits in the terminal's buffer.
-    fcntl(terminal, F_SETFL, O_NONBLOCK);
-    for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;) drawn.append(buffer, got);
-    close(terminal);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(printed, countOf({"6", "8"}));
+    const TerminalRun run = runAtTerminal({"--threads", "2", "6", "8"}, false);
+    if (run.drawn.empty()) GTEST_SKIP() << "no pseudo-terminal";
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.printed, countOf({"6", "8"}));
     // The terminal turns the newline into "\r\n".
-    ASSERT_GE(drawn.size(), 2u);
-    ASSERT_EQ(drawn.substr(drawn.size() - 2), "\r\n");
-    expectProgressLines(drawn.substr(0, drawn.size() - 2) + "\n", 8, "128");
+    ASSERT_GE(run.drawn.size(), 2u);
+    ASSERT_EQ(run.drawn.substr(run.drawn.size() - 2), "\r\n");
+    expectProgressLines(run.drawn.substr(0, run.drawn.size() - 2) + "\n", 8, "127");
+}
+
+// Both streams on one terminal: each line of the table shows on a line of its own,
+// with nothing of the progress line left on it.
+TEST(GridcyclesProgram, clearsTheProgressLineBeforeEachLineOfATable) {
+    const TerminalRun run = runAtTerminal({"--all-lengths", "4", "6"}, true);
+    if (run.drawn.empty()) GTEST_SKIP() << "no pseudo-terminal";
+    EXPECT_EQ(run.exitStatus, 0);
+    const std::vector<std::string> expected = {
+        "1 0", "2 6", "3 40", "4 213", "5 1049", "6 5034", "row 6 of 6, 21 states"};
+    EXPECT_EQ(shownLines(run.drawn), expected);
 }
 
 }  // namespace

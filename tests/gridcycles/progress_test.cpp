@@ -1,30 +1,50 @@
-// The estimate of the time left, from the rows done so far, as the progress line
-// words it.
+// The estimate of the time left, from the ends of the rows done so far, and how
+// the progress line words it.
 #include "gridcycles/progress.h"
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
-TEST(Progress, estimatesTheTimeLeftFromTheRowsSoFar) {
+TEST(Progress, extrapolatesRowsThatTakeAlikeOrGrowSteadily) {
     struct Case {
-        double elapsedSeconds;
-        int done, all;
+        const char* name;
+        std::vector<double> rowEnds;
+        int all;
+        double secondsLeft;
+    };
+    const Case cases[] = {
+        {"one row", {2.0}, 5, 8.0},
+        {"rows alike", {1.0, 2.0, 3.0}, 10, 7.0},
+        {"the last row", {1.0, 2.0, 3.0}, 3, 0.0},
+        // Row r takes r seconds: 1 + 2 + 3 done, 4 + 5 + 6 left.
+        {"rows growing", {1.0, 3.0, 6.0}, 6, 15.0},
+        {"rows growing, a widening between", {1.0, 3.0, 6.0, 10.0, 15.0}, 6, 6.0},
+        // Rows that get faster are taken as alike, at their mean.
+        {"rows shrinking", {3.0, 5.0, 6.0}, 6, 6.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(Progress::secondsLeft(c.rowEnds, c.all), c.secondsLeft, 1e-9);
+    }
+}
+
+TEST(Progress, wordsTheTimeLeftInHoursMinutesAndSeconds) {
+    struct Case {
+        double seconds;
         const char* text;
     };
     const Case cases[] = {
-        {1.0, 1, 1, "about 0 s"},
-        {2.0, 1, 5, "about 8 s"},
-        {0.4, 3, 4, "about 0 s"},
-        {10.0, 1, 7, "about 1 min 0 s"},
-        {59.6, 1, 2, "about 1 min 0 s"},
-        {100.0, 2, 100, "about 1 h 21 min"},
-        {3599.4, 1, 2, "about 59 min 59 s"},
+        {0.0, "about 0 s"},
+        {0.4, "about 0 s"},
+        {8.0, "about 8 s"},
+        {59.6, "about 1 min 0 s"},
+        {3599.4, "about 59 min 59 s"},
+        {4860.0, "about 1 h 21 min"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Progress::timeLeft(c.elapsedSeconds, c.done, c.all), c.text)
-            << c.elapsedSeconds << " s for " << c.done << " of " << c.all;
-    }
+    for (const Case& c : cases) EXPECT_EQ(Progress::timeText(c.seconds), c.text) << c.seconds;
 }
 
 }  // namespace

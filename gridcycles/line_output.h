@@ -1,0 +1,10 @@
+// A line written whole or not at all: standard output that fails part way (a full
+// disk, a file-size limit) leaves no cut number behind where the output is a
+// regular file, which is cut back to where the line began. A pipe or a terminal
+// cannot take back what it was given.
+#pragma once
+
+#include <string>
+
+// 0 when `line` and a newline went to `descriptor`, else the errno of the write.
+int writeLine(int descriptor, const std::string& line);
