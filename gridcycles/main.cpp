@@ -3,7 +3,6 @@
 // modulo K, on every core; with --all-lengths one line "L count" for every length
 // L from 1 to the longer side, across the shorter. Exit status 0; 2 for bad
 // arguments; 1 beyond the envelope, out of memory, or when the output fails.
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,9 +14,9 @@
 #include <optional>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
+#include "common/available_cores.h"
 #include "gridcycles/arguments.h"
 #include "gridcycles/carried_counts.h"
 #include "gridcycles/envelope.h"
@@ -68,16 +67,6 @@ void count(const GridRequest& request, Counts counts, const SweepThreads& thread
                   });
     progress.reset();
     if (!request.allLengths) print(text(last));
-}
-
-// The cores this process may run on, which a container or taskset may make fewer
-// than the machine's.
-unsigned availableCores() {
-    cpu_set_t cores;
-    if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
-        return static_cast<unsigned>(std::max(1, CPU_COUNT(&cores)));
-    }
-    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 // Narrower frontiers are counted faster in one thread than shared: waking the crew

@@ -179,7 +179,7 @@ def xml_of(path):
     return clean
 
 
-def main():
+def parse_arguments():
     parser = argparse.ArgumentParser(description="Check the ejudge export with ejudge itself.")
     parser.add_argument("prefix", type=pathlib.Path, help="the prefix ejudge was installed to")
     parser.add_argument("--contests-home", type=pathlib.Path)
@@ -187,100 +187,149 @@ def main():
     parser.add_argument("--build", type=pathlib.Path, default=ROOT / "build/problem",
                         help="the problem build (cmake --workflow --preset problem)")
     args = parser.parse_args()
+    if os.geteuid() == 0:
+        try:
+            args.account = pwd.getpwnam(args.user)
+        except KeyError:
+            parser.error(f"--user: no user {args.user!r} on this machine")
+    else:
+        args.account = pwd.getpwuid(os.geteuid())
+    return args
 
+
+def check_installation(args):
+    """What must be there before anything is made: ejudge, the export, the contests home."""
     super_run = args.prefix / "bin/ej-super-run"
     checker = args.prefix / "libexec/ejudge/checkers/cmp_long_long"
     if not super_run.is_file() or not checker.is_file():
         fail(f"no ejudge under {args.prefix}: it needs {super_run} and {checker}, from ejudge "
              "built and installed with that prefix (its configure --prefix=...)")
+    if not os.access(super_run, os.X_OK):
+        fail(f"cannot run {super_run}: it is not executable")
     export = args.build / "ejudge"
     if not (export / "problem.cfg").is_file():
         fail(f"no export in {export}: build it first with cmake --workflow --preset problem")
     home = args.contests_home or contests_home_of(args.prefix)
     if not home.is_dir():
         fail(f"no contests home {home}: name it with --contests-home")
+    return super_run, export, home
 
-    as_root = os.geteuid() == 0
-    user = pwd.getpwnam(args.user) if as_root else pwd.getpwuid(os.geteuid())
-    group = grp.getgrgid(user.pw_gid).gr_name
 
-    scratch = pathlib.Path(tempfile.mkdtemp(prefix="ejudge-check."))
+def prepare_problem(export, scratch):
+    """The export copied into the scratch folder, its valuer compiled as the problem
+    build would, the folders ej-super-run works in; the job's fields."""
     folders = {name: scratch / name for name in ("problem", "work", "check", "report", "status")}
     shutil.copytree(export, folders["problem"])
     for name in ("work", "check", "report"):
         folders[name].mkdir()
     for spool in ("in", "dir"):  # the status spool, written as ejudge's spools are
         (folders["status"] / spool).mkdir(parents=True)
-    # Compiled as the problem build would compile it.
-    subprocess.run(["g++", "-O2", "-std=c++17", "valuer.cpp", "-o", "valuer"],
-                   cwd=folders["problem"], check=True)
+    compiled = subprocess.run(["g++", "-O2", "-std=c++17", "valuer.cpp", "-o", "valuer"],
+                              cwd=folders["problem"], stderr=subprocess.PIPE, text=True)
+    if compiled.returncode != 0:
+        fail(f"cannot compile the export's valuer.cpp: {compiled.stderr.strip()}")
     config = problem_config(export / "problem.cfg")
     test_count = len(list((folders["problem"] / "tests").glob("*.dat")))
-    fields = job_fields(config, folders["problem"], test_count)
+    return folders, job_fields(config, folders["problem"], test_count), test_count
 
-    runner = home / f"ejudge-check-{os.getpid()}"
+
+def hand_over(paths, account):
+    for path in paths:
+        os.chown(path, account.pw_uid, account.pw_gid)
+
+
+def start_daemon(super_run, runner, scratch, folders, account, as_root):
+    """ej-super-run on a queue of its own, once its queue is there."""
     (runner / "conf").mkdir(parents=True)
     (runner / "var").mkdir()
     (runner / "conf/super-run.cfg").write_text(super_run_config(folders), encoding="utf-8")
-    owned = [scratch, runner / "var"]
     if as_root:
         os.chmod(scratch, 0o755)
-        for top in owned:
-            for path in [top, *top.rglob("*")]:
-                os.chown(path, user.pw_uid, user.pw_gid)
-    log = open(scratch / "ej-super-run.log", "wb")
+        for top in (scratch, runner / "var"):
+            hand_over([top, *top.rglob("*")], account)
     command = [str(super_run), "-p", runner.name]
     if as_root:
-        command += ["-u", user.pw_name, "-g", group]
-    daemon = subprocess.Popen(command, cwd=scratch, stdout=log, stderr=log)
-    queue = runner / "var/queue"
-    try:
-        deadline = time.time() + 30
-        while not (queue / "dir").is_dir():
-            if daemon.poll() is not None or time.time() > deadline:
-                fail(f"ej-super-run did not start; its log: {scratch / 'ej-super-run.log'}")
-            time.sleep(0.2)
-        solutions = promised_scores()
-        for run_id, (name, _) in enumerate(solutions, start=1):
-            program = (args.build / "solver/cycles" if name == "cycles"
-                       else args.build / "solutions" / name)
-            if not program.is_file():
-                fail(f"no program {program}: build the problem first")
-            packet = f"{run_id:06d}"
-            shutil.copy(program, runner / "var/exe" / packet)
-            (queue / "in" / packet).write_text(packet_text(run_id, folders, fields))
-            if as_root:
-                for path in (runner / "var/exe" / packet, queue / "in" / packet):
-                    os.chown(path, user.pw_uid, user.pw_gid)
-            os.rename(queue / "in" / packet, queue / "dir" / packet)
+        command += ["-u", account.pw_name, "-g", grp.getgrgid(account.pw_gid).gr_name]
+    with open(scratch / "ej-super-run.log", "wb") as log:
+        daemon = subprocess.Popen(command, cwd=scratch, stdout=log, stderr=log)
+    deadline = time.time() + 30
+    while not (runner / "var/queue/dir").is_dir():
+        if daemon.poll() is not None or time.time() > deadline:
+            stop_daemon(daemon)
+            said = (scratch / "ej-super-run.log").read_text(errors="replace").strip()
+            fail("ej-super-run did not start" + (f": {said.splitlines()[-1]}" if said else ""))
+        time.sleep(0.2)
+    return daemon
 
-        all_match = True
-        print(f"{'solution':20} {'status':6} {'score':>5}  {'verdicts of the tests':{test_count}}  "
-              "promised")
-        for run_id, (name, promised) in enumerate(solutions, start=1):
-            report = folders["report"] / f"run{run_id}"
-            deadline = time.time() + REPORT_TIMEOUT_SECONDS
-            while not report.is_file():
-                if daemon.poll() is not None or time.time() > deadline:
-                    fail(f"no testing report for {name}; see {scratch / 'ej-super-run.log'}")
-                time.sleep(0.5)
-            time.sleep(0.2)  # the report is renamed into place whole; its status follows
-            status, score, letters = read_report(xml_of(report))
-            match = score == promised
-            all_match = all_match and match
-            print(f"{name:20} {status:6} {score:5}  {letters:{test_count}}  {promised} "
-                  f"{'matches' if match else 'DIFFERS'}", flush=True)
+
+def stop_daemon(daemon):
+    daemon.send_signal(signal.SIGTERM)
+    try:
+        daemon.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        daemon.kill()
+        daemon.wait()
+
+
+def queue_solutions(solutions, build, runner, folders, fields, account, as_root):
+    """One job a solution, each written whole before it enters the queue."""
+    queue = runner / "var/queue"
+    for run_id, (name, _) in enumerate(solutions, start=1):
+        program = build / "solver/cycles" if name == "cycles" else build / "solutions" / name
+        if not program.is_file():
+            fail(f"no program {program}: build the problem first")
+        packet = f"{run_id:06d}"
+        shutil.copy(program, runner / "var/exe" / packet)
+        (queue / "in" / packet).write_text(packet_text(run_id, folders, fields))
+        if as_root:
+            hand_over([runner / "var/exe" / packet, queue / "in" / packet], account)
+        os.rename(queue / "in" / packet, queue / "dir" / packet)
+
+
+def report_scores(solutions, daemon, folders, scratch, test_count):
+    """A line a solution from its testing report; True when every score is the promised one."""
+    all_match = True
+    print(f"{'solution':20} {'status':6} {'score':>5}  {'verdicts of the tests':{test_count}}  "
+          "promised")
+    for run_id, (name, promised) in enumerate(solutions, start=1):
+        report = folders["report"] / f"run{run_id}"
+        deadline = time.time() + REPORT_TIMEOUT_SECONDS
+        while not report.is_file():
+            if daemon.poll() is not None or time.time() > deadline:
+                fail(f"no testing report for {name}; see {scratch / 'ej-super-run.log'}")
+            time.sleep(0.5)
+        time.sleep(0.2)  # the report is renamed into place whole; its status follows
+        status, score, letters = read_report(xml_of(report))
+        match = score == promised
+        all_match = all_match and match
+        print(f"{name:20} {status:6} {score:5}  {letters:{test_count}}  {promised} "
+              f"{'matches' if match else 'DIFFERS'}", flush=True)
+    return all_match
+
+
+def main():
+    args = parse_arguments()
+    super_run, export, home = check_installation(args)
+    as_root = os.geteuid() == 0
+    scratch = pathlib.Path(tempfile.mkdtemp(prefix="ejudge-check."))
+    runner = home / f"ejudge-check-{os.getpid()}"
+    daemon = None
+    all_match = False
+    try:
+        folders, fields, test_count = prepare_problem(export, scratch)
+        daemon = start_daemon(super_run, runner, scratch, folders, args.account, as_root)
+        solutions = promised_scores()
+        queue_solutions(solutions, args.build, runner, folders, fields, args.account, as_root)
+        all_match = report_scores(solutions, daemon, folders, scratch, test_count)
+    except OSError as error:
+        fail(f"{error.filename}: {error.strerror}" if error.filename else str(error))
     finally:
-        daemon.send_signal(signal.SIGTERM)
-        try:
-            daemon.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            daemon.kill()
-            daemon.wait()
-        log.close()
+        if daemon is not None:
+            stop_daemon(daemon)
         shutil.rmtree(runner, ignore_errors=True)
+        if all_match or daemon is None:
+            shutil.rmtree(scratch, ignore_errors=True)
     if all_match:
-        shutil.rmtree(scratch, ignore_errors=True)
         print("every solution scored as scores.txt promises")
         return 0
     print(f"the reports and the log stay in {scratch}")

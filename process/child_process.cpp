@@ -5,17 +5,22 @@
 // and exec only async-signal-safe calls are made: the caller may run threads.
 #include "process/child_process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/close_range.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -23,6 +28,7 @@ namespace {
 struct Report {
     bool started = false;
     bool wallTimeExceeded = false;
+    bool stopped = false;
     int status = 0;  // as wait4 gives it
     rusage usage{};
 };
@@ -81,6 +87,9 @@ void setLimit(int resource, rlim_t soft, rlim_t hard) {
     }
     if (limits.processCount > 0) setLimit(RLIMIT_NPROC, limits.processCount, limits.processCount);
     setLimit(RLIMIT_CORE, 0, 0);  // a crash leaves no core file in the folder
+    // Only the three streams reach the program: whatever else the caller's threads
+    // had open (other runs' files) closes at the exec.
+    if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) fail();
     // Ignored signals stay ignored across exec, and the keeper blocks SIGCHLD: the
     // program starts as from a plain shell.
     signal(SIGXFSZ, SIG_DFL);
@@ -96,33 +105,101 @@ void setLimit(int resource, rlim_t soft, rlim_t hard) {
     failBeforeExec(failurePipe);
 }
 
-// Sends SIGKILL to every child of the calling process. Its list of children is
-// read from /proc, with no allocation.
-void killChildren() {
-    const int list = open("/proc/thread-self/children", O_RDONLY | O_CLOEXEC);
-    if (list < 0) return;
+// The pids a line of /proc's "children" files lists, appended to `pids` (at most
+// `capacity`); no allocation, as the keeper may call nothing else.
+int appendListed(int file, pid_t* pids, int count, int capacity) {
     char buffer[4096];
     pid_t pid = 0;
-    for (ssize_t length; (length = read(list, buffer, sizeof buffer)) > 0;) {
+    for (ssize_t length; (length = read(file, buffer, sizeof buffer)) > 0;) {
         for (ssize_t i = 0; i < length; ++i) {
             if (buffer[i] >= '0' && buffer[i] <= '9') {
                 pid = pid * 10 + (buffer[i] - '0');
             } else if (pid != 0) {
-                kill(pid, SIGKILL);
+                if (count < capacity) pids[count++] = pid;
                 pid = 0;
             }
         }
     }
-    if (pid != 0) kill(pid, SIGKILL);
-    close(list);
+    if (pid != 0 && count < capacity) pids[count++] = pid;
+    return count;
 }
 
-// SIGCHLD alone: the keeper blocks it, and waits for it with a timeout.
-sigset_t childEndedSignal() {
-    sigset_t childEnded;
-    sigemptyset(&childEnded);
-    sigaddset(&childEnded, SIGCHLD);
-    return childEnded;
+// A path of /proc built without allocation: text and numbers appended in turn.
+class ProcPath {
+public:
+    ProcPath& operator<<(const char* text) {
+        while (*text != '\0' && length + 1 < sizeof path) path[length++] = *text++;
+        path[length] = '\0';
+        return *this;
+    }
+    ProcPath& operator<<(pid_t number) {
+        char digits[16];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + number % 10);
+            number /= 10;
+        } while (number > 0 && count < 16);
+        while (count > 0 && length + 1 < sizeof path) path[length++] = digits[--count];
+        path[length] = '\0';
+        return *this;
+    }
+    const char* text() const { return path; }
+
+private:
+    char path[80] = "";
+    std::size_t length = 0;
+};
+
+// Appends the children of every thread of `pid`, from /proc/PID/task/TID/children.
+int appendChildren(pid_t pid, pid_t* pids, int count, int capacity) {
+    const int tasks =
+        open((ProcPath() << "/proc/" << pid << "/task").text(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (tasks < 0) return count;
+    alignas(8) char entries[4096];
+    for (long length; (length = syscall(SYS_getdents64, tasks, entries, sizeof entries)) > 0;) {
+        for (long at = 0; at < length;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+            at += entry->d_reclen;
+            pid_t task = 0;
+            for (const char* c = entry->d_name; *c >= '0' && *c <= '9'; ++c) {
+                task = task * 10 + (*c - '0');
+            }
+            if (task == 0) continue;
+            const ProcPath children = ProcPath()
+                                      << "/proc/" << pid << "/task/" << task << "/children";
+            const int list = open(children.text(), O_RDONLY | O_CLOEXEC);
+            if (list < 0) continue;
+            count = appendListed(list, pids, count, capacity);
+            close(list);
+        }
+    }
+    close(tasks);
+    return count;
+}
+
+// Ends every process below the calling one. Each is stopped before its children
+// are listed, so that none forks while the tree is walked; then all are killed.
+// Killed parents hand their children to this subreaper, so a tree wider than the
+// list is ended over several calls.
+void endDescendants() {
+    constexpr int capacity = 1 << 14;
+    static pid_t found[capacity];
+    int count = appendChildren(getpid(), found, 0, capacity);
+    for (int next = 0; next < count; ++next) {
+        kill(found[next], SIGSTOP);
+        count = appendChildren(found[next], found, count, capacity);
+    }
+    for (int i = 0; i < count; ++i) kill(found[i], SIGKILL);
+}
+
+// The keeper blocks these and waits for them: SIGCHLD for the program's end, and
+// SIGTERM to end the program early (endEveryChild, or the caller's death).
+sigset_t keeperSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGCHLD);
+    sigaddset(&signals, SIGTERM);
+    return signals;
 }
 
 double secondsSince(const timespec& start) {
@@ -132,38 +209,46 @@ double secondsSince(const timespec& start) {
            static_cast<double>(now.tv_nsec - start.tv_nsec) / 1e9;
 }
 
-// Waits for the program, killing it at the wall-clock limit; SIGCHLD is blocked,
-// so that each child's end can be waited for with a timeout.
+// Waits for the program, killing it at the wall-clock limit or when told to stop;
+// both signals are blocked, so that each can be waited for with a timeout.
 void waitForProgram(pid_t program, double wallSeconds, Report& report) {
     timespec start{};
     clock_gettime(CLOCK_MONOTONIC, &start);
-    const sigset_t childEnded = childEndedSignal();
+    const sigset_t signals = keeperSignals();
     for (;;) {
         const pid_t done = wait4(program, &report.status, WNOHANG, &report.usage);
         if (done == program || (done < 0 && errno != EINTR)) return;
-        if (wallSeconds <= 0 || report.wallTimeExceeded) {
-            sigwaitinfo(&childEnded, nullptr);
-            continue;
+        int received = 0;
+        if (wallSeconds <= 0 || report.wallTimeExceeded || report.stopped) {
+            received = sigwaitinfo(&signals, nullptr);
+        } else {
+            const double left = wallSeconds - secondsSince(start);
+            if (left <= 0) {
+                kill(program, SIGKILL);
+                report.wallTimeExceeded = true;
+                continue;
+            }
+            const auto whole = static_cast<time_t>(left);
+            const timespec timeout{whole,
+                                   static_cast<long>((left - static_cast<double>(whole)) * 1e9)};
+            received = sigtimedwait(&signals, nullptr, &timeout);
         }
-        const double left = wallSeconds - secondsSince(start);
-        if (left <= 0) {
+        if (received == SIGTERM && !report.stopped) {
             kill(program, SIGKILL);
-            report.wallTimeExceeded = true;
-            continue;
+            report.stopped = true;
         }
-        const auto whole = static_cast<time_t>(left);
-        const timespec timeout{whole, static_cast<long>((left - static_cast<double>(whole)) * 1e9)};
-        sigtimedwait(&childEnded, nullptr, &timeout);
     }
 }
 
 [[noreturn]] void keep(const ChildCommand& command, char* const* argv, const Streams& streams,
-                       int reportPipe) {
+                       int reportPipe, pid_t caller) {
     Report report;
-    const sigset_t childEnded = childEndedSignal();
+    const sigset_t signals = keeperSignals();
     int failurePipe[2];
-    if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0 ||
-        sigprocmask(SIG_BLOCK, &childEnded, nullptr) != 0 || pipe2(failurePipe, O_CLOEXEC) != 0) {
+    // A caller that dies, even by SIGKILL, stops the program as endEveryChild does.
+    if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0 || sigprocmask(SIG_BLOCK, &signals, nullptr) != 0 ||
+        prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != caller ||
+        pipe2(failurePipe, O_CLOEXEC) != 0) {
         _exit(1);
     }
     const pid_t program = fork();
@@ -181,7 +266,7 @@ void waitForProgram(pid_t program, double wallSeconds, Report& report) {
     // Whatever the program left behind is, or becomes once its parent is killed, a
     // child of this subreaper; none can fork again once killed.
     for (;;) {
-        killChildren();
+        endDescendants();
         if (waitpid(-1, nullptr, 0) < 0 && errno == ECHILD) break;
         while (waitpid(-1, nullptr, WNOHANG) > 0) {
         }
@@ -190,7 +275,46 @@ void waitForProgram(pid_t program, double wallSeconds, Report& report) {
     _exit(0);
 }
 
+// The keepers now running, so that endEveryChild can reach them; once it was
+// called, every keeper is told to stop as soon as it is forked.
+class Keepers {
+public:
+    void add(pid_t keeper) {
+        const std::lock_guard lock(mutex);
+        if (stopping) {
+            kill(keeper, SIGTERM);
+        } else {
+            running.push_back(keeper);
+        }
+    }
+    void remove(pid_t keeper) {
+        const std::lock_guard lock(mutex);
+        running.erase(std::remove(running.begin(), running.end(), keeper), running.end());
+    }
+    void stopAll() {
+        const std::lock_guard lock(mutex);
+        stopping = true;
+        for (const pid_t keeper : running) kill(keeper, SIGTERM);
+    }
+    bool stopped() {
+        const std::lock_guard lock(mutex);
+        return stopping;
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<pid_t> running;
+    bool stopping = false;
+};
+
+Keepers& keepers() {
+    static Keepers all;
+    return all;
+}
+
 }  // namespace
+
+void endEveryChild() { keepers().stopAll(); }
 
 ChildOutcome runChild(const ChildCommand& command) {
     // Everything the children need is prepared before the fork, paths made
@@ -218,19 +342,23 @@ ChildOutcome runChild(const ChildCommand& command) {
     ChildOutcome outcome;
     int reportPipe[2];
     if (pipe2(reportPipe, O_CLOEXEC) != 0) return outcome;
+    const pid_t caller = getpid();
     const pid_t keeper = fork();
     if (keeper == 0) {
         close(reportPipe[0]);
-        keep(absolute, argv.data(), streams, reportPipe[1]);
+        keep(absolute, argv.data(), streams, reportPipe[1], caller);
     }
     close(reportPipe[1]);
+    if (keeper > 0) keepers().add(keeper);
     int keeperStatus = 0;
     while (keeper > 0 && waitpid(keeper, &keeperStatus, 0) < 0 && errno == EINTR) {
     }
+    if (keeper > 0) keepers().remove(keeper);
     Report report;
     const bool reported = keeper > 0 && read(reportPipe[0], &report, sizeof report) ==
                                             static_cast<ssize_t>(sizeof report);
     close(reportPipe[0]);
+    outcome.stopped = (reported && report.stopped) || keepers().stopped();
     if (!reported || !report.started) return outcome;
 
     auto seconds = [](const timeval& time) {

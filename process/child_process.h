@@ -45,9 +45,16 @@ struct ChildOutcome {
     int exitStatus = -1;
     int signal = 0;  // the signal that ended it, when it did not exit
     bool wallTimeExceeded = false;
-    double cpuSeconds = 0;                   // user + system
+    bool stopped = false;   // ended early by endEveryChild (or never started for it)
+    double cpuSeconds = 0;  // user + system
     unsigned long long peakMemoryBytes = 0;  // largest resident set
 };
 
-// Relative paths in `command` are taken from the caller's working folder.
+// Relative paths in `command` are taken from the caller's working folder. A caller
+// that dies takes the program and its tree with it.
 ChildOutcome runChild(const ChildCommand& command);
+
+// Ends every program that runChild runs now or will run, with what they started,
+// so that a caller stopped by a signal can clean up; each runChild then returns
+// with `stopped`. Not for a signal handler: it takes a lock.
+void endEveryChild();

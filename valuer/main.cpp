@@ -26,6 +26,10 @@ int main() {
     // reported, instead of the signal ending the valuer without a word.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+#ifdef SIGXFSZ
+    // Past a file-size limit, likewise: the write fails with EFBIG.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     // The runtime terminates when memory is too short even for the exception that
     // would report it.
     std::set_terminate(failForMemory);

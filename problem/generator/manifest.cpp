@@ -9,8 +9,10 @@
 
 namespace {
 
-std::optional<std::int64_t> integer(const std::string& text) {
-    std::int64_t value = 0;
+// A whole word in decimal that fits in Integer; nothing that wraps round.
+template <class Integer = std::int64_t>
+std::optional<Integer> integer(const std::string& text) {
+    Integer value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
@@ -59,11 +61,11 @@ ManifestParse parseManifest(const std::string& text) {
         if (!number || !(fields >> group >> a >> b >> k)) {
             return fail("expected \"number group a b K why\"");
         }
-        test.testNumber = static_cast<int>(*number);
-        if (test.testNumber != static_cast<int>(manifest.tests.size()) + 1) {
+        if (*number != static_cast<std::int64_t>(manifest.tests.size()) + 1) {
             return fail("tests must be numbered 1, 2, … in order");
         }
-        const auto groupNumber = integer(group);
+        test.testNumber = static_cast<int>(*number);
+        const auto groupNumber = integer<int>(group);
         const auto ruleA = valueRule(a, false);
         const auto ruleB = valueRule(b, false);
         const auto ruleK = valueRule(k, true);
@@ -76,7 +78,7 @@ ManifestParse parseManifest(const std::string& text) {
                 return fail("the range " + written + " runs backwards: write it low..high");
             }
         }
-        test.group = static_cast<int>(*groupNumber);
+        test.group = *groupNumber;
         test.a = *ruleA;
         test.b = *ruleB;
         test.k = *ruleK;

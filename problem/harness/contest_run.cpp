@@ -1,17 +1,23 @@
 // One solution judged test by test under the contest's limits, then scored by the valuer.
 #include "problem/harness/contest_run.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstdio>
+#include <exception>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#include "common/available_cores.h"
 #include "problem/harness/integer_check.h"
 #include "problem/limits.h"
 #include "process/files.h"
@@ -22,11 +28,25 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t replyLimit = 1024;
 
+// Only a regular file is read: a FIFO, a device or a folder as cycles.out is no
+// output, and opening it must not wait for a writer that never comes.
+bool isRegularFile(const fs::path& path) {
+    const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) return false;
+    struct stat status {};
+    const bool regular = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+    close(file);
+    return regular;
+}
+
+// The largest test file this run reads: tests of this problem are one line.
+constexpr std::size_t testFileLimit = 1 << 20;
+
 TestRecord judgeTest(const fs::path& solution, const InstalledTest& test, const fs::path& folder,
                      const ContestLimits& limits) {
     // The solution's folder holds only its input; its standard error lies beside it.
     const fs::path runFolder = folder / "run";
-    fs::remove_all(folder);
+    removeTree(folder);
     fs::create_directories(runFolder);
     writeFile(runFolder / "cycles.in", test.input);
     ChildCommand command;
@@ -40,6 +60,13 @@ TestRecord judgeTest(const fs::path& solution, const InstalledTest& test, const 
     command.limits.stackBytes = limits.stackBytes;
     command.limits.fileSizeBytes = limits.fileSizeBytes;
     const ChildOutcome run = runChild(command);
+    if (run.stopped) throw RunStopped{};
+    // A solution may have taken its folders' permissions away (it runs as the
+    // caller); the output is judged as it wrote it.
+    for (const fs::path& owned : {folder, runFolder}) {
+        std::error_code ignored;
+        fs::permissions(owned, fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
     TestRecord record;
     record.status = runStatus(run, limits);
     if (record.status == TestStatus::Ok) {
@@ -48,7 +75,7 @@ TestRecord judgeTest(const fs::path& solution, const InstalledTest& test, const 
     record.score = record.status == TestStatus::Ok ? 1 : 0;
     record.cpuSeconds = run.cpuSeconds;
     record.peakMemoryBytes = run.peakMemoryBytes;
-    fs::remove_all(folder);
+    removeTree(folder);
     return record;
 }
 
@@ -78,10 +105,10 @@ std::vector<InstalledTest> loadTests(const fs::path& folder) {
         if (!fs::exists(input)) break;
         const fs::path answerFile = folder / (name + ".ans");
         if (!fs::exists(answerFile)) throw std::runtime_error("no answer " + answerFile.string());
-        std::istringstream answerText(readFile(answerFile));
+        std::istringstream answerText(readFile(answerFile, testFileLimit));
         const std::optional<std::int64_t> answer = readOnlyInteger(answerText);
         if (!answer) throw std::runtime_error(answerFile.string() + " does not hold one integer");
-        tests.push_back({name, readFile(input), *answer});
+        tests.push_back({name, readFile(input, testFileLimit), *answer});
     }
     return tests;
 }
@@ -95,8 +122,9 @@ TestStatus runStatus(const ChildOutcome& run, const ContestLimits& limits) {
 }
 
 TestStatus outputStatus(const fs::path& output, std::int64_t answer) {
+    if (!isRegularFile(output)) return TestStatus::PresentationError;
     std::ifstream text(output, std::ios::binary);
-    if (!fs::is_regular_file(output) || !text) return TestStatus::PresentationError;
+    if (!text) return TestStatus::PresentationError;
     switch (checkInteger(text, answer)) {
         case CheckerVerdict::Accepted:
             return TestStatus::Ok;
@@ -108,20 +136,33 @@ TestStatus outputStatus(const fs::path& output, std::int64_t answer) {
     return TestStatus::PresentationError;
 }
 
+// The first failure of any worker ends the run: the others take no new test, and
+// it is thrown again once all are joined.
 std::vector<TestRecord> judgeAll(const fs::path& solution, const std::vector<InstalledTest>& tests,
                                  const fs::path& work, const ContestLimits& limits) {
     std::vector<TestRecord> records(tests.size());
     std::atomic<std::size_t> next = 0;
+    std::mutex failureMutex;
+    std::exception_ptr failure;
     auto worker = [&] {
-        for (std::size_t test; (test = next++) < tests.size();) {
-            records[test] = judgeTest(solution, tests[test], work / tests[test].name, limits);
+        try {
+            for (std::size_t test; (test = next++) < tests.size();) {
+                records[test] = judgeTest(solution, tests[test], work / tests[test].name, limits);
+            }
+        } catch (...) {
+            next = tests.size();
+            const std::lock_guard lock(failureMutex);
+            if (!failure) failure = std::current_exception();
         }
     };
-    // No more at once than there are cores, so that CPU time stays close to wall time.
-    const unsigned threadCount = std::max(1u, std::thread::hardware_concurrency());
+    // No more at once than the cores it may run on, so that CPU time stays close to
+    // wall time.
+    const unsigned threadCount =
+        static_cast<unsigned>(std::min<std::size_t>(availableCores(), tests.size()));
     std::vector<std::thread> threads;
     for (unsigned i = 0; i < threadCount; ++i) threads.emplace_back(worker);
     for (std::thread& thread : threads) thread.join();
+    if (failure) std::rethrow_exception(failure);
     return records;
 }
 
@@ -159,7 +200,7 @@ ValuerReply readReply(const std::string& output, int fullScore) {
 
 ValuerReply runValuer(const fs::path& valuer, const std::string& stream, const fs::path& folder,
                       int fullScore) {
-    fs::remove_all(folder);
+    removeTree(folder);
     const fs::path working = folder / "work";
     fs::create_directories(working);
     writeFile(folder / "verdicts", stream);
@@ -172,6 +213,7 @@ ValuerReply runValuer(const fs::path& valuer, const std::string& stream, const f
     command.standardOutput = folder / "reply";
     command.standardError = folder / "stderr";
     const ChildOutcome run = runChild(command);
+    if (run.stopped) throw RunStopped{};
     if (!run.started) return {true, 0, "the valuer did not start"};
     if (!run.exited) return {true, 0, "the valuer died of signal " + std::to_string(run.signal)};
     if (run.exitStatus != 0) {

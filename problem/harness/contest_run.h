@@ -62,6 +62,9 @@ struct ValuerReply {
     std::string reason;  // why the check failed
 };
 
+// Thrown by judgeAll and runValuer once endEveryChild has stopped their programs.
+struct RunStopped {};
+
 // NNN.dat and NNN.ans for NNN = 001, 002, … up to the first number without a .dat.
 // Throws std::runtime_error when an answer is missing, holds no one integer, or a
 // file cannot be read.
@@ -75,7 +78,9 @@ TestStatus runStatus(const ChildOutcome& run, const ContestLimits& limits);
 // (also for a missing file).
 TestStatus outputStatus(const std::filesystem::path& output, std::int64_t answer);
 
-// Runs `solution` on every test, several at a time, each in a folder under `work`.
+// Runs `solution` on every test, several at a time (as many as the cores it may
+// run on), each in a folder under `work`. Throws what judging a test threw
+// (std::runtime_error when a file cannot be made), or RunStopped.
 std::vector<TestRecord> judgeAll(const std::filesystem::path& solution,
                                  const std::vector<InstalledTest>& tests,
                                  const std::filesystem::path& work, const ContestLimits& limits);

@@ -2,18 +2,24 @@
 // this problem, on the exported tests or the NNN.dat/NNN.ans pairs of FOLDER. One
 // line a test, "NNN STATUS CPU-TIME PEAK-MEMORY", then "score: N" from the
 // valuer, or "check failed: …". Exit status 0 with a score, 1 when the check
-// failed or the tests cannot be read, 2 for a bad call. No sandbox: the solution
-// runs with the caller's rights.
+// failed or the tests cannot be read, 2 for a bad call. SIGINT, SIGTERM or SIGHUP
+// end every solution and what it started, remove the scratch folder, and end the
+// run by that signal. No sandbox: the solution runs with the caller's rights.
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "problem/harness/contest_run.h"
+#include "process/files.h"
 #include "valuer/valuer_run.h"
 
 namespace {
@@ -25,18 +31,68 @@ int usage() {
     return 2;
 }
 
-// A scratch folder of its own under the system's temporary folder.
-fs::path makeWorkFolder() {
-    std::string pattern = (fs::temp_directory_path() / "contest_run.XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a work folder");
-    return pattern;
-}
+// A scratch folder of its own under the system's temporary folder, removed
+// however the run ends, short of SIGKILL.
+class WorkFolder {
+public:
+    WorkFolder() {
+        std::string pattern = (fs::temp_directory_path() / "contest_run.XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot make a work folder");
+        }
+        folder = pattern;
+    }
+    ~WorkFolder() { removeTree(folder); }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+    const fs::path& path() const { return folder; }
+
+private:
+    fs::path folder;
+};
+
+// The signals that stop a run, blocked in every thread and waited for by one,
+// which then ends every solution: the judging threads return, and the run cleans
+// up before it ends by the signal.
+class StopSignals {
+public:
+    StopSignals() {
+        sigemptyset(&signals);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, signal);
+        pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+        waiter = std::thread([this] {
+            const timespec tick{0, 100'000'000};
+            while (!finished) {
+                const int signal = sigtimedwait(&signals, nullptr, &tick);
+                if (signal > 0) {
+                    received = signal;
+                    endEveryChild();
+                    return;
+                }
+            }
+        });
+    }
+    ~StopSignals() {
+        finished = true;
+        waiter.join();
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    int signal() const { return received; }
+
+private:
+    sigset_t signals{};
+    std::atomic<bool> finished = false;
+    std::atomic<int> received = 0;
+    std::thread waiter;
+};
 
 int judge(const fs::path& solution, const fs::path& testFolder) {
     if (!fs::is_regular_file(solution)) throw std::runtime_error("no program " + solution.string());
     const std::vector<InstalledTest> tests = loadTests(testFolder);
     if (tests.empty()) throw std::runtime_error("no test 001.dat in " + testFolder.string());
-    const fs::path work = makeWorkFolder();
+    const WorkFolder workFolder;
+    const fs::path& work = workFolder.path();
     const std::vector<TestRecord> records = judgeAll(solution, tests, work, ContestLimits{});
     for (std::size_t i = 0; i < tests.size(); ++i) {
         const TestRecord& record = records[i];
@@ -45,7 +101,6 @@ int judge(const fs::path& solution, const fs::path& testFolder) {
     }
     const ValuerReply reply =
         runValuer(VALUER_PROGRAM, verdictStream(records), work / "valuer", fullScore);
-    fs::remove_all(work);
     if (reply.checkFailed) {
         std::printf("check failed: %s\n", reply.reason.c_str());
         return 1;
@@ -65,10 +120,27 @@ int main(int argc, char** argv) {
         next += 2;
     }
     if (argc != next + 1 || argv[next][0] == '-') return usage();
-    try {
-        return judge(argv[next], testFolder);
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "contest_run: %s\n", failure.what());
-        return 1;
+    int status = 1;
+    int stoppedBy = 0;
+    {
+        const StopSignals stopSignals;
+        try {
+            status = judge(argv[next], testFolder);
+        } catch (const RunStopped&) {
+        } catch (const std::exception& failure) {
+            std::fprintf(stderr, "contest_run: %s\n", failure.what());
+        }
+        stoppedBy = stopSignals.signal();
     }
+    if (stoppedBy != 0) {
+        std::fprintf(stderr, "contest_run: stopped by %s\n", sigabbrev_np(stoppedBy));
+        std::fflush(nullptr);
+        signal(stoppedBy, SIG_DFL);
+        sigset_t stop;
+        sigemptyset(&stop);
+        sigaddset(&stop, stoppedBy);
+        pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+        raise(stoppedBy);
+    }
+    return status;
 }

@@ -5,11 +5,15 @@
 // judges them.
 #include "problem/harness/contest_run.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -55,6 +59,7 @@ struct ContestRunOutput {
     int exitStatus = -1;
     std::vector<std::string> statuses;
     std::string lastLine;
+    std::string standardError;
     unsigned long long peakMemoryBytes = 0;  // of contest_run itself
 
     std::string statusLetters() const {
@@ -64,14 +69,34 @@ struct ContestRunOutput {
     }
 };
 
+// Who runs contest_run, and how: through a wrapper such as taskset, or as an
+// unprivileged user of its own with a process limit.
+struct Caller {
+    std::vector<std::string> wrapper;
+    bool unprivileged = false;
+    unsigned user = 65534;
+    unsigned long long processCount = 0;
+};
+
 ContestRunOutput runContest(const fs::path& solution, const std::string& name,
-                            const fs::path& tests = {}) {
+                            const fs::path& tests = {}, const Caller& caller = {}) {
     const fs::path folder = workFolder(name);
     fs::remove_all(folder);
     fs::create_directories(folder);
     ChildCommand command;
     command.program = CONTEST_RUN_PROGRAM;
-    if (!tests.empty()) command.arguments = {"--tests", tests.string()};
+    if (!caller.wrapper.empty()) {
+        command.program = caller.wrapper.front();
+        command.arguments.assign(caller.wrapper.begin() + 1, caller.wrapper.end());
+        command.arguments.push_back(CONTEST_RUN_PROGRAM);
+    }
+    command.unprivileged = caller.unprivileged;
+    command.user = caller.user;
+    command.limits.processCount = caller.processCount;
+    if (!tests.empty()) {
+        command.arguments.push_back("--tests");
+        command.arguments.push_back(tests.string());
+    }
     command.arguments.push_back(solution.string());
     command.folder = folder;
     command.standardOutput = folder / "stdout";
@@ -80,6 +105,7 @@ ContestRunOutput runContest(const fs::path& solution, const std::string& name,
     ContestRunOutput output;
     output.exitStatus = run.exited ? run.exitStatus : -1;
     output.peakMemoryBytes = run.peakMemoryBytes;
+    output.standardError = readFile(folder / "stderr");
     std::istringstream lines(readFile(folder / "stdout"));
     for (std::string line; std::getline(lines, line);) {
         if (line.size() > 6 && line[3] == ' ' &&
@@ -185,6 +211,10 @@ std::vector<int> processesRunning(const fs::path& program) {
     return pids;
 }
 
+bool folderIsEmpty(const fs::path& folder) {
+    return fs::directory_iterator(folder) == fs::directory_iterator();
+}
+
 TEST(ContestRun, judgesAContestantsHabitsAsEjudgeDoes) {
     struct Case {
         const char* habit;
@@ -210,6 +240,126 @@ TEST(ContestRun, judgesAContestantsHabitsAsEjudgeDoes) {
         const std::vector<int> leftBehind = processesRunning(program);
         EXPECT_TRUE(leftBehind.empty()) << leftBehind.size() << " processes outlived the run";
         for (int pid : leftBehind) kill(pid, SIGKILL);
+    }
+}
+
+fs::path hostile(const char* attack) { return fs::path(HOSTILE_DIR) / attack; }
+
+// Solutions that attack the run: each is judged, ended with all it started, and
+// the run goes on to its score.
+TEST(ContestRun, survivesSolutionsThatAttackIt) {
+    const bool root = geteuid() == 0;
+    Caller unprivileged;  // file permissions bind, and a process limit
+    unprivileged.unprivileged = true;
+    unprivileged.user = 61803;
+    unprivileged.processCount = 60;
+    // One core: a test at a time, so that CPU time stays within the wall-clock net.
+    Caller oneCore;
+    oneCore.wrapper = {"/usr/bin/taskset", "-c", "0"};
+    struct Case {
+        const char* attack;
+        std::vector<int> tests;
+        Caller caller;
+        std::string statuses;  // "T|R": either
+    };
+    const Case cases[] = {
+        {"fifo_output", {1, 2, 16}, {}, "PPP"},              // no output, and no wait for a writer
+        {"closed_folder", {1, 2, 16}, unprivileged, "..."},  // judged as it answered
+        {"closed_parent", {1, 2, 16}, unprivileged, "..."},
+        {"fork_bomb", {16}, unprivileged, "T|R"},  // ended, the whole tree
+        {"open_files", testsOneTo(static_cast<int>(testCount)), {}, std::string(testCount, '.')},
+        {"busy", testsOneTo(14), oneCore, ".............."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attack);
+        if (c.caller.unprivileged && !root) {
+            std::printf("%s: skipped, needs root to run as a user of its own\n", c.attack);
+            continue;
+        }
+        const fs::path tests = testFolderOf(std::string("hostile_") + c.attack, c.tests);
+        const ContestRunOutput output = runContest(hostile(c.attack), c.attack, tests, c.caller);
+        EXPECT_EQ(output.exitStatus, 0) << output.standardError;
+        const std::string letters = output.statusLetters();
+        if (c.statuses == "T|R") {
+            EXPECT_TRUE(letters == "T" || letters == "R") << letters;
+        } else {
+            EXPECT_EQ(letters, c.statuses);
+        }
+        const std::vector<int> leftBehind = processesRunning(hostile(c.attack));
+        EXPECT_TRUE(leftBehind.empty()) << leftBehind.size() << " processes outlived the run";
+        for (int pid : leftBehind) kill(pid, SIGKILL);
+    }
+}
+
+// Damaged test folders end the run with one line and status 1, reading no more
+// than a test may hold.
+TEST(ContestRun, refusesTestsThatAreNoFiles) {
+    struct Case {
+        const char* name;
+        const char* damaged;  // the file of test 002 replaced
+        bool byFolder;        // by a folder, or by a link to /dev/zero
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"folder_input", "002.dat", true, "Is a directory"},
+        {"zero_input", "002.dat", false, "it holds more than 1048576 bytes"},
+        {"zero_answer", "002.ans", false, "it holds more than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path tests = testFolderOf(c.name, {1, 2, 3});
+        fs::remove(tests / c.damaged);
+        if (c.byFolder) {
+            fs::create_directories(tests / c.damaged);
+        } else {
+            fs::create_symlink("/dev/zero", tests / c.damaged);
+        }
+        const ContestRunOutput output = runContest(CYCLES_PROGRAM, c.name, tests);
+        EXPECT_EQ(output.exitStatus, 1);
+        EXPECT_EQ(output.standardError, "contest_run: cannot read " + (tests / c.damaged).string() +
+                                            ": " + c.reason + "\n");
+        EXPECT_LT(output.peakMemoryBytes, 100'000'000u);
+    }
+}
+
+// SIGTERM or SIGINT to the run: every solution ends with what it started, even a
+// grandchild in a session of its own, the scratch folder goes, and the run ends
+// by the signal.
+TEST(ContestRun, cleansUpWhenStoppedBySignal) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const std::string name = std::string("stopped_by_") + sigabbrev_np(signal);
+        SCOPED_TRACE(name);
+        const fs::path folder = workFolder(name);
+        removeTree(folder);
+        const fs::path markers = folder / "markers";
+        const fs::path scratch = folder / "tmp";
+        fs::create_directories(markers);
+        fs::create_directories(scratch);
+        const fs::path tests = testFolderOf(name, {1, 2, 3});
+        const pid_t run = fork();
+        ASSERT_GE(run, 0);
+        if (run == 0) {
+            setenv("HOSTILE_MARKERS", markers.c_str(), 1);
+            setenv("TMPDIR", scratch.c_str(), 1);
+            const int error = open((folder / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int none = open("/dev/null", O_WRONLY);
+            if (error < 0 || none < 0 || dup2(error, 2) < 0 || dup2(none, 1) < 0) _exit(127);
+            execl(CONTEST_RUN_PROGRAM, CONTEST_RUN_PROGRAM, "--tests", tests.c_str(),
+                  hostile("escaping_child").c_str(), nullptr);
+            _exit(127);
+        }
+        for (int tries = 0; tries < 1000 && !fs::exists(markers / "started"); ++tries)
+            usleep(10'000);
+        ASSERT_TRUE(fs::exists(markers / "started"));
+        usleep(100'000);  // the child has forked its grandchild by now
+        kill(run, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(run, &status, 0), run);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(readFile(folder / "stderr"),
+                  std::string("contest_run: stopped by ") + sigabbrev_np(signal) + "\n");
+        EXPECT_TRUE(processesRunning(hostile("escaping_child")).empty());
+        EXPECT_TRUE(folderIsEmpty(scratch)) << "the scratch folder is left";
     }
 }
 

@@ -85,3 +85,14 @@ TEST(GeneratorProgram, takesPathsRelativeToWhereItRuns) {
 }
 
 }  // namespace
+
+TEST(GeneratorProgram, refusesAManifestThatIsNoFile) {
+    const fs::path folder = makeScratchFolder("generator_folder_manifest");
+    fs::create_directories(folder / "manifest");
+    fs::copy_file(CYCLES_PROGRAM, folder / "cycles");
+    RunOptions options;
+    options.arguments = {"manifest", "cycles", "out"};
+    const ProgramRun run = runProgram(GENERATOR_PROGRAM, folder, options);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.standardError, "generator: cannot read manifest: Is a directory\n");
+}

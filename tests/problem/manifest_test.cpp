@@ -39,6 +39,10 @@ TEST(Manifest, namesTheLineOfAMistake) {
         {"seed x\n", "line 1: expected one seed line, \"seed N\""},
         {"seed 1\nseed 2\n", "line 2: expected one seed line, \"seed N\""},
         {"seed 1\n002 1 2 2 13 why\n", "line 2: tests must be numbered 1, 2, … in order"},
+        // Numbers past 32 bits do not wrap round to a right one.
+        {"seed 1\n4294967297 1 2 2 13 why\n", "line 2: tests must be numbered 1, 2, … in order"},
+        {"seed 1\n001 4294967297 2 2 13 why\n",
+         "line 2: a group and values that are integers, lo..hi or (K) divisor"},
         {"seed 1\n001 1 2 2\n", "line 2: expected \"number group a b K why\""},
         {"seed 1\n001 1 5..2 2 13 why\n",
          "line 2: the range 5..2 runs backwards: write it low..high"},

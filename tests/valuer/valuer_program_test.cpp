@@ -31,6 +31,15 @@ TEST(ValuerProgram, scoresTheVerdictStream) {
         EXPECT_EQ(run.exitStatus, 0);
         EXPECT_TRUE(fs::is_empty(folder)) << "the valuer touched a file";
     }
+    // A file-size limit binds standard error as well: of the message, its first
+    // bytes; and the check fails, where the signal would have ended the valuer.
+    RunOptions limited;
+    limited.standardInput = verdicts(42);
+    limited.limits.fileSizeBytes = 2;
+    const ProgramRun run =
+        runProgram(VALUER_PROGRAM, makeScratchFolder("valuer_file_size_limit"), limited);
+    EXPECT_EQ(run.exitStatus, 43);
+    EXPECT_EQ(run.standardError, "! ");
 }
 
 // The README's valuer example: a submission that passed tests 1-15 only.
