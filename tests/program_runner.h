@@ -10,9 +10,15 @@
 #include "process/child_process.h"
 #include "process/files.h"
 
-// Under AddressSanitizer the shadow memory alone is far beyond any address-space
-// limit a test would set.
-#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer or ThreadSanitizer the shadow memory alone is far beyond
+// any address-space limit a test would set.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define SANITIZER_RESERVES_ADDRESS_SPACE
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || \
+    defined(SANITIZER_RESERVES_ADDRESS_SPACE)
 inline constexpr bool addressSpaceLimitsWork = false;
 #else
 inline constexpr bool addressSpaceLimitsWork = true;
