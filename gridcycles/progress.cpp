@@ -86,12 +86,11 @@ void Progress::clear() {
     lastLength = 0;
 }
 
-void Progress::draw(const std::string& text) {
-    std::string line = text;
-    const std::size_t length = line.size();
-    if (length < lastLength) line.append(lastLength - length, ' ');
-    lastLength = length;
-    std::fprintf(out, "\r%s", line.c_str());
+void Progress::draw(const std::string& line) {
+    std::string padded = line;
+    if (line.size() < lastLength) padded.append(lastLength - line.size(), ' ');
+    lastLength = line.size();
+    std::fprintf(out, "\r%s", padded.c_str());
     std::fflush(out);
 }
 

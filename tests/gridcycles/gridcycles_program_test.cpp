@@ -274,6 +274,7 @@ TerminalRun runAtTerminal(const std::vector<std::string>& arguments, bool bothSt
     std::vector<std::string> words{GRIDCYCLES_PROGRAM};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     const pid_t child = fork();
