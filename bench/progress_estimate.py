@@ -3,9 +3,10 @@
 
 Usage: progress_estimate.py GRIDCYCLES [ARGUMENT...]    (e.g. ... 19 19)
 
-Runs GRIDCYCLES --progress ARGUMENT..., notes when each row's progress line arrives,
-and prints a Markdown table: at a quarter, a half and three quarters of the rows,
-the estimate the line gave and the seconds from then until the program ended.
+Runs GRIDCYCLES --progress ARGUMENT..., notes when the progress line of each line
+of the sweep arrives, and prints a Markdown table: at a quarter, a half and three
+quarters of the lines, the estimate the progress line gave and the seconds from then
+until the program ended.
 """
 import re
 import subprocess
@@ -31,18 +32,18 @@ def main():
             text += byte
     process.wait()
     end = time.perf_counter()
-    rows = {}
+    lines_done = {}
     for when, line in lines:
-        match = re.match(r"row (\d+) of (\d+)", line)
+        match = re.match(r"(\d+) of (\d+) lines", line)
         if match:
-            rows[int(match.group(1))] = (when, line, int(match.group(2)))
-    all_rows = next(iter(rows.values()))[2]
-    print("| at row | estimate | time left |")
+            lines_done[int(match.group(1))] = (when, line, int(match.group(2)))
+    all_lines = next(iter(lines_done.values()))[2]
+    print("| after line | estimate | time left |")
     print("|---|---|---|")
-    for row in sorted({all_rows // 4, all_rows // 2, 3 * all_rows // 4}):
-        when, line, _ = rows[row]
+    for done in sorted({all_lines // 4, all_lines // 2, 3 * all_lines // 4}):
+        when, line, _ = lines_done[done]
         estimate = re.search(r"about (.*) left", line)
-        print(f"| {row} of {all_rows} | {estimate.group(1) if estimate else '—'} | "
+        print(f"| {done} of {all_lines} | {estimate.group(1) if estimate else '—'} | "
               f"{end - when:.1f} s |")
 
 

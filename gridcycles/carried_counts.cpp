@@ -9,10 +9,11 @@
 namespace {
 
 constexpr std::uint64_t limbMask = (std::uint64_t{1} << 63) - 1;
-// A count of the step sums at most max(2, slots / 2) old ones (the lazy sums'
-// second bound), so top limbs below 2^59 before a step stay below 2^63 after it.
+// A count of the step sums at most maxTermsPerCount(width) old ones (its proof is
+// at it, solver/frontier_table.h), so top limbs below 2^59 before a step stay
+// below 2^63 after it.
 constexpr int filledTopBits = 59;
-static_assert(std::max(2, (maxFrontierWidth + 1) / 2) <= (1 << (63 - filledTopBits)));
+static_assert(maxTermsPerCount(maxFrontierWidth) <= (1 << (63 - filledTopBits)));
 
 // body(limbs) with the limb count a compile-time constant for the counts that
 // sweeps reach, so that the loops over limbs unroll.
@@ -112,11 +113,6 @@ void CarriedCounts::resize(std::size_t stateCount, int vertexCount) {
 CarriedStep CarriedCounts::step(VertexExits exits) {
     return {limbs.data(),         limbs.limbCount(),     maskFor(exits.first && exits.second),
             maskFor(exits.first), maskFor(exits.second), &topLimbFilled};
-}
-
-void CarriedCounts::widen(const ParallelFor& parallelFor) {
-    limbs.widen(parallelFor);
-    topLimbFilled = false;
 }
 
 // Regroups the bits of 63-bit limbs into 32-bit digits, one bit at a time: a

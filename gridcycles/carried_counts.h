@@ -37,12 +37,16 @@ public:
     void resize(std::size_t stateCount, int vertexCount);
     void setOne(std::uint32_t state) { limbs.data()[state * limbs.limbCount()] = 1; }
     CarriedStep step(VertexExits exits);
-    int stepsBetweenNormalising(std::size_t /*stateCount*/, int /*width*/) const { return 1; }
-    // Nothing to carry; true when the last step filled a top limb.
-    bool normalise(std::size_t /*first*/, std::size_t /*end*/) const {
-        return topLimbFilled.load(std::memory_order_relaxed);
+    // Nothing to carry: never normalised.
+    int normalisingPeriod(std::size_t /*stateCount*/, int /*width*/) const { return 0; }
+    void normalise(std::size_t /*first*/, std::size_t /*end*/) const {}
+    // Whether the last step filled a top limb.
+    bool needsAnotherLimb() const { return topLimbFilled.load(std::memory_order_relaxed); }
+    template <class RunJobs>
+    void widen(RunJobs&& runJobs) {
+        limbs.widen(runJobs);
+        topLimbFilled = false;
     }
-    void widen(const ParallelFor& parallelFor);
     void swapPairs(StatePairs pairs) { limbs.swapPairs(pairs); }
     BigCount result(std::uint32_t state) const;
 

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -21,9 +20,11 @@
 #include "gridcycles/carried_counts.h"
 #include "gridcycles/envelope.h"
 #include "gridcycles/line_output.h"
+#include "gridcycles/piece_steps.h"
 #include "gridcycles/progress.h"
 #include "gridcycles/work_crew.h"
 #include "solver/frontier_count.h"
+#include "solver/in_place_steps.h"
 #include "solver/state_counts.h"
 
 namespace {
@@ -49,24 +50,37 @@ void print(const std::string& line) {
     if (const int error = writeLine(STDOUT_FILENO, line); error != 0) throw OutputFailure{error};
 }
 
-template <class Counts>
-void count(const GridRequest& request, Counts counts, const SweepThreads& threads) {
-    const int width = std::min(request.rows, request.columns);
+// The sweep across the shorter side, its lines printed or shown as they are done.
+template <class Counts, class Runner>
+void sweep(const GridRequest& request, const FrontierTable& table, Counts& counts,
+           Runner& runner) {
     const int length = std::max(request.rows, request.columns);
-    std::optional<Progress> progress;
-    const auto last =
-        sweepGrid(width, length, counts, threads,
-                  [&](int rows, const Counts& done, std::uint32_t cycleState) {
-                      // The cycle state's number is the count of the words before it.
-                      if (!progress) progress.emplace(request.progress, stderr, length, cycleState);
-                      if (request.allLengths && rows > 0) {
-                          progress->clear();
-                          print(std::to_string(rows) + " " + text(done.result(cycleState)));
-                      }
-                      progress->rowsDone(rows);
-                  });
-    progress.reset();
+    // The cycle state's number is the count of the words before it.
+    Progress progress(request.progress, stderr, length, table.frontierWidth(), table.cycleState());
+    const auto last = sweepGrid(table, length, counts, runner,
+                                [&](int lines, const Counts& done, std::uint32_t cycleState) {
+                                    if (request.allLengths && lines > 0) {
+                                        progress.clear();
+                                        print(std::to_string(lines) + " " +
+                                              text(done.result(cycleState)));
+                                    }
+                                    progress.linesDone(lines);
+                                });
+    progress.end();
     if (!request.allLengths) print(text(last));
+}
+
+// One thread runs each step in one pass; more share it in pieces.
+template <class Counts>
+void count(const GridRequest& request, Counts counts, WorkCrew& crew) {
+    const FrontierTable table(std::min(request.rows, request.columns), crewJobs(crew));
+    if (crew.threadCount() == 1) {
+        InPlaceSteps steps(table);
+        sweep(request, table, counts, steps);
+    } else {
+        PieceSteps steps(table, crew);
+        sweep(request, table, counts, steps);
+    }
 }
 
 // Narrower frontiers are counted faster in one thread than shared: waking the crew
@@ -97,11 +111,10 @@ int run(const std::vector<std::string>& arguments) {
     const unsigned threadCount = request.threads.value_or(defaultThreadCount(shorter));
     try {
         WorkCrew crew(threadCount);
-        const SweepThreads threads{crew.parallelFor(), threadCount};
         if (request.modulus) {
-            count(request, ModularCounts(*request.modulus), threads);
+            count(request, ModularCounts(*request.modulus), crew);
         } else {
-            count(request, CarriedCounts{}, threads);
+            count(request, CarriedCounts{}, crew);
         }
     } catch (const std::bad_alloc&) {
         return fail("not enough memory to count " + gridName(request), 1);

@@ -20,15 +20,15 @@ std::string grouped(std::size_t value) {
 
 }  // namespace
 
-// Least squares through the origin: T(r) ≈ a·r + c·r² over the rows done.
-double Progress::secondsLeft(const std::vector<double>& rowEnds, int all) {
-    const auto done = static_cast<int>(rowEnds.size());
+// Least squares through the origin: T(r) ≈ a·r + c·r² over the lines done.
+double Progress::secondsLeft(const std::vector<double>& lineEnds, int all) {
+    const auto done = static_cast<int>(lineEnds.size());
     assert(done >= 1 && done <= all);
-    const double elapsed = rowEnds.back();
+    const double elapsed = lineEnds.back();
     double s2 = 0, s3 = 0, s4 = 0, y1 = 0, y2 = 0;
-    for (int row = 1; row <= done; ++row) {
-        const double r = row;
-        const double t = rowEnds[row - 1];
+    for (int line = 1; line <= done; ++line) {
+        const double r = line;
+        const double t = lineEnds[line - 1];
         s2 += r * r;
         s3 += r * r * r;
         s4 += r * r * r * r;
@@ -63,20 +63,21 @@ std::string Progress::timeText(double secondsLeft) {
     return "about " + std::to_string(seconds) + " s";
 }
 
-void Progress::rowsDone(int rows) {
+void Progress::linesDone(int lines) {
     if (!shown) return;
     const auto now = std::chrono::steady_clock::now();
-    if (rows == 0) {
+    if (lines == 0) {
         start = now;
-        rowEnds.clear();
+        lineEnds.clear();
     } else {
-        rowEnds.push_back(std::chrono::duration<double>(now - start).count());
+        lineEnds.push_back(std::chrono::duration<double>(now - start).count());
     }
-    std::string line = "row " + std::to_string(rows) + " of " + std::to_string(rowCount) + ", " +
-                       grouped(wordCount) + " states";
-    if (rows > 0 && rows < rowCount)
-        line += ", " + timeText(secondsLeft(rowEnds, rowCount)) + " left";
-    draw(line);
+    std::string text = std::to_string(lines) + " of " + std::to_string(lineCount) + " lines of " +
+                       std::to_string(lineWidth) + " vertices, " + grouped(wordCount) + " states";
+    if (lines > 0 && lines < lineCount) {
+        text += ", " + timeText(secondsLeft(lineEnds, lineCount)) + " left";
+    }
+    draw(text);
 }
 
 void Progress::clear() {
@@ -94,6 +95,7 @@ void Progress::draw(const std::string& line) {
     std::fflush(out);
 }
 
-Progress::~Progress() {
+void Progress::end() {
     if (shown) std::fputc('\n', out);
+    shown = false;
 }

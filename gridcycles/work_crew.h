@@ -15,8 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "solver/frontier_table.h"
-
 class WorkCrew {
 public:
     // Precondition: threadCount ≥ 1.
@@ -27,12 +25,6 @@ public:
 
     void run(std::size_t count, const std::function<void(std::size_t)>& piece);
     unsigned threadCount() const { return static_cast<unsigned>(helpers.size()) + 1; }
-    // run, as the sweep takes it.
-    ParallelFor parallelFor() {
-        return [this](std::size_t count, const std::function<void(std::size_t)>& piece) {
-            run(count, piece);
-        };
-    }
 
 private:
     void help();
@@ -53,3 +45,11 @@ private:
     bool stopping = false;
     std::vector<std::thread> helpers;
 };
+
+// run, as the frontier table's construction and the counts' widening take their
+// independent jobs.
+inline auto crewJobs(WorkCrew& crew) {
+    return [&crew](std::size_t count, const std::function<void(std::size_t)>& job) {
+        crew.run(count, job);
+    };
+}

@@ -1,7 +1,6 @@
 // The table's construction: every word listed once in rank order, each column's
 // runs described from them, every "((" word's target and every word's mirror
-// ranked, in pieces that may run at once. O(states × slots). And a step cut into
-// pieces.
+// ranked, each step a set of jobs that may run at once. O(states × slots).
 #include "solver/frontier_table.h"
 
 #include <algorithm>
@@ -42,44 +41,37 @@ struct PrefixList {
     void operator()(std::uint64_t prefix, int open) const { prefixes->emplace_back(prefix, open); }
 };
 
-// Pieces of the construction: ranges of about this many words.
-constexpr std::uint32_t wordsAPiece = 1 << 16;
-
-// [first, end) cut into pieces of at most `size`.
-template <class Piece>
-void forEachSlice(std::uint32_t first, std::uint32_t end, std::uint32_t size, Piece piece) {
+// [first, end) cut into slices of at most `size`.
+template <class Slice>
+void forEachSlice(std::uint32_t first, std::uint32_t end, std::uint32_t size, Slice slice) {
     for (std::uint32_t at = first; at < end; at += std::min(size, end - at)) {
-        piece(at, std::min(size, end - at));
+        slice(at, std::min(size, end - at));
     }
 }
 
 }  // namespace
 
-FrontierTable::FrontierTable(int frontierWidth, const ParallelFor& parallelFor)
-    : width(frontierWidth), wordRanking(frontierWidth + 1) {
-    assert(width >= 1 && width <= maxFrontierWidth);
+FrontierTable::WordListing FrontierTable::startListing() const {
     const int slots = width + 1;
-    const std::uint32_t wordCount = wordRanking.wordCount();
-    // Listed a piece a prefix of the first slots: its words are consecutive ranks.
-    const auto words = std::make_unique_for_overwrite<std::uint64_t[]>(wordCount);
-    const int prefixSlots = std::min(slots, 8);
-    std::vector<std::pair<std::uint64_t, int>> prefixes;
-    listWords(0, prefixSlots, 0, slots - prefixSlots, 0, PrefixList{&prefixes});
-    parallelFor(prefixes.size(), [&](std::size_t i) {
-        const auto [prefix, open] = prefixes[i];
-        const WordWriter first{words.get() + wordRanking.prefixWeight(prefix, prefixSlots)};
-        listWords(prefixSlots, slots, open, 0, prefix, first);
-    });
+    WordListing listing;
+    listing.words = std::make_unique_for_overwrite<std::uint64_t[]>(wordRanking.wordCount());
+    listing.prefixSlots = std::min(slots, 8);
+    listWords(0, listing.prefixSlots, 0, slots - listing.prefixSlots, 0,
+              PrefixList{&listing.prefixes});
+    return listing;
+}
 
-    // The "((" targets in pieces of a column, a depth and a slice of the run.
-    struct Slice {
-        int column;
-        std::uint32_t* targets;
-        std::uint32_t first, count;  // the slice's "((" words: ranks first …
-    };
-    std::vector<Slice> slices;
-    for (int column = 0; column < steppedColumns(); ++column) {
-        runs.push_back(describeColumn(column, words.get()));
+void FrontierTable::listWordsOf(WordListing& listing, std::size_t prefix) const {
+    const auto [prefixWord, open] = listing.prefixes[prefix];
+    const WordWriter first{listing.words.get() +
+                           wordRanking.prefixWeight(prefixWord, listing.prefixSlots)};
+    listWords(listing.prefixSlots, width + 1, open, 0, prefixWord, first);
+}
+
+std::vector<FrontierTable::JoinSlice> FrontierTable::describeColumns(const std::uint64_t* words) {
+    std::vector<JoinSlice> slices;
+    for (int column = 0; column < unmirroredColumns(); ++column) {
+        runs.push_back(describeColumn(column, words));
         ColumnRuns& step = runs.back();
         for (int depth = 0; depth <= column; ++depth) {
             // The endings of the "((" run are those of the words E…E (…(( with
@@ -92,51 +84,54 @@ FrontierTable::FrontierTable(int frontierWidth, const ParallelFor& parallelFor)
             const auto& starts = step.runStarts[depth];
             std::vector<std::uint32_t>& targets = step.innerJoins[depth];
             targets.resize(starts[OpeningClosing] - starts[OpeningOpening]);
-            forEachSlice(0, static_cast<std::uint32_t>(targets.size()), wordsAPiece,
+            forEachSlice(0, static_cast<std::uint32_t>(targets.size()), wordsAJob,
                          [&](std::uint32_t at, std::uint32_t count) {
                              slices.push_back({column, targets.data() + at, first + at, count});
                          });
         }
     }
-    parallelFor(slices.size(), [&](std::size_t i) {
-        const Slice& slice = slices[i];
-        findInnerJoins(slice.column, words.get() + slice.first, slice.targets, slice.count);
-    });
-
-    // Each word's mirror, ranked, a slice of words a piece; then the pairs in order.
-    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> pairs(
-        (wordCount + wordsAPiece - 1) / wordsAPiece);
-    parallelFor(pairs.size(), [&](std::size_t piece) {
-        const auto first = static_cast<std::uint32_t>(piece * wordsAPiece);
-        const std::uint32_t end = std::min(wordCount, first + wordsAPiece);
-        for (std::uint32_t state = first; state < end; ++state) {
-            const std::uint64_t word = words[state];
-            std::uint64_t mirror = 0;
-            for (int slot = 0; slot < slots; ++slot) {
-                const Slot symbol = slotAt(word, slot);
-                const Slot turned = symbol == Slot::Opening   ? Slot::Closing
-                                    : symbol == Slot::Closing ? Slot::Opening
-                                                              : Slot::Empty;
-                mirror = withSlot(mirror, slots - 1 - slot, turned);
-            }
-            const std::uint32_t mirrorState = wordRanking.rank(mirror);
-            if (state < mirrorState) pairs[piece].emplace_back(state, mirrorState);
-        }
-    });
-    mirrors.reserve(wordCount / 2);  // a pair a word, or none for a palindrome
-    for (const auto& piece : pairs) mirrors.insert(mirrors.end(), piece.begin(), piece.end());
+    return slices;
 }
 
-void FrontierTable::findInnerJoins(int column, const std::uint64_t* joining, std::uint32_t* targets,
-                                   std::uint32_t count) const {
+void FrontierTable::findInnerJoins(const JoinSlice& slice, const std::uint64_t* words) const {
     // Their targets' endings are ranked after E…E (…( with `depth` open.
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint64_t word = joining[i];
+    const int column = slice.column;
+    for (std::uint32_t i = 0; i < slice.count; ++i) {
+        const std::uint64_t word = words[slice.first + i];
         const std::uint64_t after =
             withSlot(withSlot(withSlot(word, column, Slot::Empty), column + 1, Slot::Empty),
                      partnerOf(word, column + 1), Slot::Opening);
-        targets[i] = wordRanking.rank(after) - wordRanking.prefixWeight(after, column + 2);
+        slice.targets[i] = wordRanking.rank(after) - wordRanking.prefixWeight(after, column + 2);
     }
+}
+
+FrontierTable::MirrorSlices FrontierTable::startMirrors() const {
+    return MirrorSlices((wordRanking.wordCount() + wordsAJob - 1) / wordsAJob);
+}
+
+void FrontierTable::rankMirrors(std::size_t slice, const std::uint64_t* words,
+                                MirrorSlices& slices) const {
+    const int slots = width + 1;
+    const auto first = static_cast<std::uint32_t>(slice * wordsAJob);
+    const std::uint32_t end = std::min(wordRanking.wordCount(), first + wordsAJob);
+    for (std::uint32_t state = first; state < end; ++state) {
+        const std::uint64_t word = words[state];
+        std::uint64_t mirror = 0;
+        for (int slot = 0; slot < slots; ++slot) {
+            const Slot symbol = slotAt(word, slot);
+            const Slot turned = symbol == Slot::Opening   ? Slot::Closing
+                                : symbol == Slot::Closing ? Slot::Opening
+                                                          : Slot::Empty;
+            mirror = withSlot(mirror, slots - 1 - slot, turned);
+        }
+        const std::uint32_t mirrorState = wordRanking.rank(mirror);
+        if (state < mirrorState) slices[slice].emplace_back(state, mirrorState);
+    }
+}
+
+void FrontierTable::joinMirrors(const MirrorSlices& slices) {
+    mirrors.reserve(wordRanking.wordCount() / 2);  // a pair a word, or none for a palindrome
+    for (const auto& slice : slices) mirrors.insert(mirrors.end(), slice.begin(), slice.end());
 }
 
 FrontierTable::ColumnRuns FrontierTable::describeColumn(int column,
@@ -179,61 +174,4 @@ FrontierTable::ColumnRuns FrontierTable::describeColumn(int column,
         start += step.runStarts[depth][RunCount];
     }
     return step;
-}
-
-StepPieces FrontierTable::cutStep(int column, std::uint32_t pieceStates,
-                                  std::uint32_t joinSlice) const {
-    assert(column < steppedColumns() && pieceStates >= 1 && joinSlice >= 1);
-    const ColumnRuns& step = runs[column];
-    StepPieces pieces;
-    pieces.closingState = step.closingState;
-    // The "))" joins by the range of states they add into: ranges of pieceStates.
-    pieces.outerJoins.resize(stateCount() / pieceStates + 1);
-    std::uint32_t prefixStart = 0;
-    for (const Prefix& prefix : step.prefixes) {
-        const auto& starts = step.runStarts[prefix.depth];
-        auto start = [&](Run run) { return prefixStart + starts[run]; };
-        auto length = [&](Run run) { return starts[run + 1] - starts[run]; };
-        // The "  " run and the ")(" run have the same endings, the same length.
-        const bool spanJoins = length(ClosingOpening) > 0;
-        forEachSlice(0, length(EmptyEmpty), pieceStates, [&](std::uint32_t at, std::uint32_t n) {
-            std::vector<RunCall>& piece = pieces.moves.emplace_back();
-            piece.push_back(
-                {RunCall::StartPath, start(EmptyEmpty) + at, start(OpeningClosing) + at, n});
-            if (spanJoins) {
-                piece.push_back(
-                    {RunCall::JoinPaths, start(ClosingOpening) + at, start(EmptyEmpty) + at, n});
-            }
-        });
-        for (const Run first : {OpeningEmpty, ClosingEmpty}) {
-            const Run second = first == OpeningEmpty ? EmptyOpening : EmptyClosing;
-            forEachSlice(0, length(first), pieceStates, [&](std::uint32_t at, std::uint32_t n) {
-                pieces.moves.push_back(
-                    {{RunCall::MoveEnd, start(first) + at, start(second) + at, n}});
-            });
-        }
-        // "((": a piece for each slice of the "  " run, holding the joins into it.
-        const std::vector<std::uint32_t>& targets = step.innerJoins[prefix.depth];
-        if (!targets.empty()) {
-            const std::size_t first = pieces.innerJoins.size();
-            pieces.innerJoins.resize(first + (length(EmptyEmpty) + joinSlice - 1) / joinSlice);
-            for (std::uint32_t i = 0; i < targets.size(); ++i) {
-                pieces.innerJoins[first + targets[i] / joinSlice].emplace_back(
-                    start(OpeningOpening) + i, start(EmptyEmpty) + targets[i]);
-            }
-        }
-        const std::uint32_t closingPairs = length(ClosingClosing);
-        // Cut where a range of states ends, so that each part adds into one range.
-        for (std::uint32_t at = 0; at < closingPairs;) {
-            const std::uint32_t to = prefix.outerJoin + at;
-            const std::uint32_t n = std::min(closingPairs - at, pieceStates - to % pieceStates);
-            pieces.outerJoins[to / pieceStates].push_back(
-                {RunCall::JoinPaths, start(ClosingClosing) + at, to, n});
-            at += n;
-        }
-        prefixStart += starts[RunCount];
-    }
-    std::erase_if(pieces.innerJoins, [](const auto& joins) { return joins.empty(); });
-    std::erase_if(pieces.outerJoins, [](const auto& joins) { return joins.empty(); });
-    return pieces;
 }

@@ -4,14 +4,16 @@
 // (Motzkin) words of width + 1 slots, 18,199,284 at width 18 and 142,547,559 at
 // width 20, indexed by their rank (solver/word_ranking.h), and one more state for
 // the cycles; a vertex's transitions are runs of consecutive states, computed as it
-// is visited instead of stored, in one pass or cut into pieces for several threads.
-// Memory O(states) for the mirror pairs, O(width · prefixes) for the runs.
+// is visited instead of stored. Memory O(states) for the mirror pairs,
+// O(width · prefixes) for the runs.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstdint>
-#include <functional>
+#include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -21,15 +23,29 @@
 // Widest frontier the table takes: 21 slots of 2 bits, and ranks below 2^32.
 inline constexpr int maxFrontierWidth = 20;
 
-// Runs piece(0) … piece(count − 1), in any order and at once where it can, and
-// returns when all are done; the table is built with one.
-using ParallelFor =
-    std::function<void(std::size_t count, const std::function<void(std::size_t)>& piece)>;
+// The old counts that one new count of a step sums, at most, for a frontier
+// `width` vertices wide (width + 1 slots):
+//   1. a started or moved count copies one, or sums the pair's two: 2;
+//   2. a join's target sums its own and one source per bracket pair of the target
+//      (the pair whose "(" after the vertex a "((" turned, whose ")" before it a
+//      "))" turned, or that spans the vertex for ")(", one source whichever pair),
+//      and the target has at most slots / 2 − 1 pairs beside its two empty slots;
+//   3. the cycle state sums its own and the one closing: 2.
+// The lazy sums' normalising rests on it. (Test FrontierTable.
+// ordersEveryStepForAnInPlaceUpdate, which finds it reached at every width.)
+constexpr int maxTermsPerCount(int width) { return std::max(2, (width + 1) / 2); }
 
-// The ParallelFor of one thread: every piece in order.
-inline void inOrder(std::size_t count, const std::function<void(std::size_t)>& piece) {
-    for (std::size_t i = 0; i < count; ++i) piece(i);
-}
+// Runs job(0) … job(count − 1) in order: independent jobs (the table's
+// construction, widening counts) on the calling thread.
+struct InOrder {
+    template <class Job>
+    void operator()(std::size_t count, const Job& job) const {
+        for (std::size_t i = 0; i < count; ++i) job(i);
+    }
+};
+
+// Each state and the state of its mirrored word (see mirrorPairs).
+using StatePairs = std::span<const std::pair<std::uint32_t, std::uint32_t>>;
 
 // Marks a state index that names no state.
 inline constexpr std::uint32_t noState = UINT32_MAX;
@@ -43,56 +59,57 @@ concept StepVisitor = requires(Visitor& visitor, std::uint32_t state, std::uint3
     visitor.joinPaths(state, state, n);
 };
 
-// One call of a step on a run of states, as visitStep makes it.
-struct RunCall {
-    enum Kind : std::uint8_t { StartPath, MoveEnd, JoinPaths };
-    Kind kind;
-    std::uint32_t from;
-    std::uint32_t to;
-    std::uint32_t n;
+// A run of n consecutive states from `from` onto as many from `to`.
+struct RunMove {
+    std::uint32_t from = 0;
+    std::uint32_t to = 0;
+    std::uint32_t n = 0;
 };
 
-// A vertex's step cut into pieces that several threads may run at once: three
-// phases one after the other, after closeCycle on its own. Within a phase no two
-// pieces write the same count, and none reads a count that another writes:
-//   1. moves: every startPath and moveEnd, and the ")(" joins, each into the same
-//      place of its prefix's "  " run that its piece's startPath has just read;
-//      of the "  " runs, which the later phases add into, nothing else is touched;
-//   2. "((" joins, a piece for a slice of one "  " run, holding the joins into it;
-//   3. "))" joins, a piece for the range of states that its joins add into.
-// Each piece's calls run in order. (Test FrontierTable.
-// cutsEveryStepIntoPiecesThatMakeTheWholeStepAndShareNoCount.)
-struct StepPieces {
-    std::uint32_t closingState = noState;
-    std::vector<std::vector<RunCall>> moves;
-    // innerJoins[p]: the "((" joins of a piece, each of one state: from, to.
-    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> innerJoins;
-    std::vector<std::vector<RunCall>> outerJoins;
+// What a vertex does to the words of one prefix (see visitStep), run by run.
+struct PrefixStep {
+    RunMove start;       // startPath: "  " onto "()"
+    RunMove firstMove;   // moveEnd: "( " and " ("
+    RunMove secondMove;  // moveEnd: ") " and " )"
+    RunMove spanJoin;    // joinPaths: ")(" onto "  ", the same endings as start
+    // joinPaths of one state each: "((" word innerFrom + i onto start.from +
+    // innerTargets[i].
+    std::uint32_t innerFrom = 0;
+    std::span<const std::uint32_t> innerTargets;
+    RunMove outerJoin;  // joinPaths: "))" onto the "  " run of a later prefix
 };
 
 class FrontierTable {
 public:
     // Precondition: 1 ≤ width ≤ maxFrontierWidth.
-    explicit FrontierTable(int width, const ParallelFor& parallelFor = inOrder);
+    explicit FrontierTable(int frontierWidth) : FrontierTable(frontierWidth, InOrder{}) {}
+    // Built by runJobs(count, job), which must call job(0) … job(count − 1), in any
+    // order and at once where it can, and return when all are done: listing the
+    // words, finding the "((" targets and ranking the mirrors are each that many
+    // independent jobs, of at most wordsAJob words.
+    template <class RunJobs>
+    FrontierTable(int width, RunJobs&& runJobs);
 
     // The state index of a bracket word is its rank; one more state holds the cycles.
     std::uint32_t emptyState() const { return 0; }
     std::uint32_t cycleState() const { return wordRanking.wordCount(); }
     std::size_t stateCount() const { return std::size_t{wordRanking.wordCount()} + 1; }
+    int frontierWidth() const { return width; }
     const WordRanking& ranking() const { return wordRanking; }
 
-    // Columns [0, steppedColumns()) have runs. A vertex further right is visited
-    // in the mirror frame, where the grid is seen from behind: a word read from
-    // its last slot to its first with every bracket turned, which is again a
+    // Columns [0, unmirroredColumns()) have runs. A vertex further right is
+    // visited in the mirror frame, where the grid is seen from behind: a word read
+    // from its last slot to its first with every bracket turned, which is again a
     // bracket word, so the vertex is one at column width − 1 − column there, with
     // its two slots swapped. Steps then always see short prefixes: long runs.
-    int steppedColumns() const { return (width + 1) / 2; }
+    int unmirroredColumns() const { return (width + 1) / 2; }
     // Each state and the state of its mirrored word, the smaller first, for every
     // word that is not its own mirror. Mirroring twice gives the word back, so the
     // mirror frame's counts are the others swapped in these pairs.
-    const std::vector<std::pair<std::uint32_t, std::uint32_t>>& mirrorPairs() const {
-        return mirrors;
-    }
+    StatePairs mirrorPairs() const { return mirrors; }
+    // The word "()" at the vertex of `column` and nothing else: the one that closes
+    // a cycle there.
+    std::uint32_t closingState(int column) const { return runs[column].closingState; }
 
     // The transitions of a vertex at `column`, which sees the slots `column` and
     // column + 1 and puts its outgoing edges back into the same two slots, as
@@ -109,14 +126,18 @@ public:
     //   1. No call reads a count that an earlier call of the step wrote.
     //   2. joinPaths adds only into counts that no other call assigns.
     //   (Both: test FrontierTable.ordersEveryStepForAnInPlaceUpdate.)
-    // Precondition: column < steppedColumns().
+    // Precondition: column < unmirroredColumns().
     template <StepVisitor Visitor>
     void visitStep(int column, Visitor& visitor) const;
 
-    // The step of `column` cut into pieces of about `pieceStates` states each, the
-    // "((" joins by slices of `joinSlice` states that they add into.
-    // Precondition: column < steppedColumns().
-    StepPieces cutStep(int column, std::uint32_t pieceStates, std::uint32_t joinSlice) const;
+    // found(prefixStep) for the words of every prefix at `column`, in rank order:
+    // the transitions that visitStep makes, run by run, for whoever runs them in
+    // another order. Precondition: column < unmirroredColumns().
+    template <class Found>
+    void forEachPrefixStep(int column, Found&& found) const;
+
+    // The largest job of the construction, in words.
+    static constexpr std::uint32_t wordsAJob = 1 << 16;
 
 private:
     // The nine runs of a vertex's two slots in the words of one prefix, in rank
@@ -150,17 +171,52 @@ private:
         std::vector<std::vector<std::uint32_t>> innerJoins;
     };
 
-    // From every word in rank order.
+    // The construction's steps, in this order; the jobs of each are independent.
+    // Every word in rank order, listed a job a prefix of the first slots, whose
+    // words have consecutive ranks.
+    struct WordListing {
+        std::unique_ptr<std::uint64_t[]> words;
+        int prefixSlots = 0;
+        std::vector<std::pair<std::uint64_t, int>> prefixes;  // with their open brackets
+    };
+    WordListing startListing() const;
+    void listWordsOf(WordListing& listing, std::size_t prefix) const;
+    // Every column's runs, from the words; and the "((" targets to find, a job a
+    // slice of a column's and a depth's "((" run.
+    struct JoinSlice {
+        int column;
+        std::uint32_t* targets;
+        std::uint32_t first, count;  // the slice's "((" words: ranks first …
+    };
+    std::vector<JoinSlice> describeColumns(const std::uint64_t* words);
     ColumnRuns describeColumn(int column, const std::uint64_t* words) const;
-    // The "((" targets at `column` of the `count` words `joining` lists.
-    void findInnerJoins(int column, const std::uint64_t* joining, std::uint32_t* targets,
-                        std::uint32_t count) const;
+    void findInnerJoins(const JoinSlice& slice, const std::uint64_t* words) const;
+    // Each word's mirror, ranked, a job a slice of words; then the pairs in order.
+    using MirrorSlices = std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>>;
+    MirrorSlices startMirrors() const;
+    void rankMirrors(std::size_t slice, const std::uint64_t* words, MirrorSlices& slices) const;
+    void joinMirrors(const MirrorSlices& slices);
 
     int width;
     WordRanking wordRanking;
     std::vector<ColumnRuns> runs;  // by column
     std::vector<std::pair<std::uint32_t, std::uint32_t>> mirrors;
 };
+
+template <class RunJobs>
+FrontierTable::FrontierTable(int frontierWidth, RunJobs&& runJobs)
+    : width(frontierWidth), wordRanking(frontierWidth + 1) {
+    assert(width >= 1 && width <= maxFrontierWidth);
+    WordListing listing = startListing();
+    runJobs(listing.prefixes.size(), [&](std::size_t prefix) { listWordsOf(listing, prefix); });
+    const std::uint64_t* const words = listing.words.get();
+    const std::vector<JoinSlice> slices = describeColumns(words);
+    runJobs(slices.size(), [&](std::size_t slice) { findInnerJoins(slices[slice], words); });
+    MirrorSlices mirrorSlices = startMirrors();
+    runJobs(mirrorSlices.size(),
+            [&](std::size_t slice) { rankMirrors(slice, words, mirrorSlices); });
+    joinMirrors(mirrorSlices);
+}
 
 // The words that share the slots before a vertex (a prefix) have consecutive
 // ranks, in nine runs by the vertex's two slots: "  ", " (", " )", "( ", "((",
@@ -171,58 +227,51 @@ private:
 // (whose change lies in the prefix) at the same place in the empty run of another
 // prefix. Only "((" changes a bracket after the vertex; where each of its words
 // goes depends on the ending alone and is looked up. A "((" target lies in its own
-// prefix, before the source; a "))" target in a later prefix, whose empty run the
-// first pass starts from only later: "))" joins take a second pass.
-template <StepVisitor Visitor>
-void FrontierTable::visitStep(int column, Visitor& visitor) const {
-    assert(column < steppedColumns());
+// prefix, before the source.
+template <class Found>
+void FrontierTable::forEachPrefixStep(int column, Found&& found) const {
+    assert(column < unmirroredColumns());
     const ColumnRuns& step = runs[column];
-    assert(step.closingState != noState);
-    visitor.closeCycle(step.closingState, cycleState());
     std::uint32_t prefixStart = 0;
     for (const Prefix& prefix : step.prefixes) {
         const auto& starts = step.runStarts[prefix.depth];
         auto start = [&](Run run) { return prefixStart + starts[run]; };
         auto length = [&](Run run) { return starts[run + 1] - starts[run]; };
-        visitor.startPath(start(EmptyEmpty), start(OpeningClosing), length(EmptyEmpty));
-        visitor.moveEnd(start(OpeningEmpty), start(EmptyOpening), length(OpeningEmpty));
-        visitor.moveEnd(start(ClosingEmpty), start(EmptyClosing), length(ClosingEmpty));
+        PrefixStep words;
+        words.start = {start(EmptyEmpty), start(OpeningClosing), length(EmptyEmpty)};
+        words.firstMove = {start(OpeningEmpty), start(EmptyOpening), length(OpeningEmpty)};
+        words.secondMove = {start(ClosingEmpty), start(EmptyClosing), length(ClosingEmpty)};
         // ")(": the two far ends already pair up.
-        visitor.joinPaths(start(ClosingOpening), start(EmptyEmpty), length(ClosingOpening));
+        words.spanJoin = {start(ClosingOpening), start(EmptyEmpty), length(ClosingOpening)};
         // "((": the inner path's far end now pairs with the outer one's.
-        if (length(OpeningOpening) > 0) {
-            const std::uint32_t* const target = step.innerJoins[prefix.depth].data();
-            for (std::uint32_t i = 0; i < length(OpeningOpening); ++i) {
-                visitor.joinPaths(start(OpeningOpening) + i, start(EmptyEmpty) + target[i], 1);
-            }
-        }
-        prefixStart += starts[RunCount];
-    }
-    // "))": the outer path's far end, the innermost bracket open before the
-    // vertex, now pairs with the inner one's and becomes a Closing.
-    prefixStart = 0;
-    for (const Prefix& prefix : step.prefixes) {
-        const auto& starts = step.runStarts[prefix.depth];
-        const std::uint32_t closingPairs = starts[RunCount] - starts[ClosingClosing];
-        if (closingPairs > 0) {
-            visitor.joinPaths(prefixStart + starts[ClosingClosing], prefix.outerJoin, closingPairs);
-        }
+        words.innerFrom = start(OpeningOpening);
+        words.innerTargets = step.innerJoins[prefix.depth];
+        // "))": the outer path's far end, the innermost bracket open before the
+        // vertex, now pairs with the inner one's and becomes a Closing.
+        words.outerJoin = {start(ClosingClosing), prefix.outerJoin, length(ClosingClosing)};
+        found(words);
         prefixStart += starts[RunCount];
     }
 }
 
-// One call of a cut step.
+// A "))" target lies in a later prefix, whose empty run the first pass starts
+// from only later: "))" joins take a second pass.
 template <StepVisitor Visitor>
-void visitCall(const RunCall& call, Visitor& visitor) {
-    switch (call.kind) {
-        case RunCall::StartPath:
-            visitor.startPath(call.from, call.to, call.n);
-            break;
-        case RunCall::MoveEnd:
-            visitor.moveEnd(call.from, call.to, call.n);
-            break;
-        case RunCall::JoinPaths:
-            visitor.joinPaths(call.from, call.to, call.n);
-            break;
-    }
+void FrontierTable::visitStep(int column, Visitor& visitor) const {
+    assert(runs[column].closingState != noState);
+    visitor.closeCycle(runs[column].closingState, cycleState());
+    forEachPrefixStep(column, [&](const PrefixStep& words) {
+        visitor.startPath(words.start.from, words.start.to, words.start.n);
+        visitor.moveEnd(words.firstMove.from, words.firstMove.to, words.firstMove.n);
+        visitor.moveEnd(words.secondMove.from, words.secondMove.to, words.secondMove.n);
+        visitor.joinPaths(words.spanJoin.from, words.spanJoin.to, words.spanJoin.n);
+        for (std::uint32_t i = 0; i < words.innerTargets.size(); ++i) {
+            visitor.joinPaths(words.innerFrom + i, words.start.from + words.innerTargets[i], 1);
+        }
+    });
+    forEachPrefixStep(column, [&](const PrefixStep& words) {
+        if (words.outerJoin.n > 0) {
+            visitor.joinPaths(words.outerJoin.from, words.outerJoin.to, words.outerJoin.n);
+        }
+    });
 }

@@ -2,23 +2,23 @@
 // words[s · limbCount …], grown by one limb for all at once.
 #pragma once
 
+#include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <span>
-#include <utility>
 
 #include "solver/frontier_table.h"
-
-using StatePairs = std::span<const std::pair<std::uint32_t, std::uint32_t>>;
 
 class LimbStore {
 public:
     // `startLimbs` zero limbs a state, with room for `maxLimbs`: memory is taken by the
     // system only as the limbs are used, and widening never reallocates.
     void reset(std::size_t states, std::size_t startLimbs, std::size_t maxLimbs);
-    // One more limb for every count, a zero on top.
-    void widen(const ParallelFor& parallelFor);
+    // One more limb for every count, a zero on top, in blocks of counts that
+    // runJobs (as InOrder) may move at once.
+    template <class RunJobs>
+    void widen(RunJobs&& runJobs);
     void swapPairs(StatePairs pairs);
 
     std::size_t limbCount() const { return limbs; }
@@ -26,9 +26,32 @@ public:
     const std::uint64_t* count(std::uint32_t state) const { return &words[state * limbs]; }
 
 private:
+    static constexpr std::size_t statesAJob = 1 << 12;
+    // Counts [first, end) from `limbs` limbs to one more, the last first.
+    void moveUp(std::size_t first, std::size_t end);
+
     std::size_t stateCount = 0;
     std::size_t limbs = 0;
     // Beyond the limbs in use the words are not even set.
     std::unique_ptr<std::uint64_t[]> words;
     std::size_t capacity = 0;
 };
+
+// In place, from the last count down, each moving up past its old place: count s
+// goes from s · L to s · (L + 1). The counts from a down to the top move at once
+// where none lands on a count not yet moved: their new places start at a · (L + 1),
+// past every old place below a + a / L, so blocks of a / L counts move together.
+template <class RunJobs>
+void LimbStore::widen(RunJobs&& runJobs) {
+    const std::size_t newLimbs = limbs + 1;
+    assert(stateCount * newLimbs <= capacity);
+    for (std::size_t end = stateCount; end > 0;) {
+        const std::size_t first = end - std::min(end, std::max<std::size_t>(1, end / newLimbs));
+        runJobs((end - first + statesAJob - 1) / statesAJob, [&](std::size_t job) {
+            const std::size_t jobFirst = first + job * statesAJob;
+            moveUp(jobFirst, std::min(end, jobFirst + statesAJob));
+        });
+        end = first;
+    }
+    limbs = newLimbs;
+}

@@ -23,9 +23,8 @@ CountsStep<OneWord> ModularCounts::step(VertexExits exits) {
     return stepOver(words.data(), OneWord{}, exits);
 }
 
-bool ModularCounts::normalise(std::size_t first, std::size_t end) {
+void ModularCounts::normalise(std::size_t first, std::size_t end) {
     for (std::size_t state = first; state < end; ++state) words[state] %= modulus;
-    return false;
 }
 
 void ModularCounts::swapPairs(StatePairs pairs) {
@@ -57,9 +56,9 @@ BigCount ExactCounts::result(std::uint32_t state) const {
     return BigCount(std::move(digits));
 }
 
-bool ExactCounts::normalise(std::size_t first, std::size_t end) {
+void ExactCounts::normalise(std::size_t first, std::size_t end) {
     const std::size_t limbCount = limbs.limbCount();
-    bool topLimbUsed = false;
+    bool reachedTop = false;
     for (std::size_t state = first; state < end; ++state) {
         std::uint64_t* const count = limbs.data() + state * limbCount;
         std::uint64_t carry = 0;
@@ -69,7 +68,7 @@ bool ExactCounts::normalise(std::size_t first, std::size_t end) {
             carry = word >> 32;
         }
         assert(carry == 0);
-        topLimbUsed = topLimbUsed || count[limbCount - 1] != 0;
+        reachedTop = reachedTop || count[limbCount - 1] != 0;
     }
-    return topLimbUsed;
+    if (reachedTop) topLimbUsed.store(true, std::memory_order_relaxed);
 }

@@ -4,9 +4,11 @@
 // reducing, into 64-bit words that normalise() brings back below 2^32 as often as
 // the sweep needs it; both update in place through one visitor over words. Steps,
 // swaps and normalising of disjoint states may run on several threads at once.
+// The contract they meet is the sweep's (solver/frontier_count.h).
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cassert>
 #include <cstddef>
@@ -86,20 +88,15 @@ struct CountsStep {
 // leaves a word; these facts bound them, and the larger count of steps is taken:
 //   1. Every count goes on into at most two states, so the sum of all counts at
 //      most doubles a vertex and stays below 2^32 · stateCount · 2^steps.
-//   2. No new count sums more than max(2, slots / 2) old ones: a pair's two counts
-//      make 2; a join's target sums its own and one source per bracket pair of the
-//      target (the pair whose "(" after the vertex a "((" turned, whose ")" before
-//      it a "))" turned, or that spans the vertex for ")(", one source whichever
-//      pair), and the target has at most slots / 2 − 1 pairs beside its two empty
-//      slots; the cycle state sums its own and the one closing. Each count then
-//      stays below 2^32 times that to the power of steps.
-//   (2: test FrontierTable.ordersEveryStepForAnInPlaceUpdate, which finds it tight.)
+//   2. No new count sums more than maxTermsPerCount(width) old ones (its proof is
+//      at it, solver/frontier_table.h), so each stays below 2^32 times that to
+//      the power of steps.
 // The second bound keeps wide frontiers from normalising at every vertex.
-inline int lazyStepsBetweenNormalising(std::size_t stateCount, int width) {
+inline int lazyNormalisingPeriod(std::size_t stateCount, int width) {
     constexpr int headroomBits = 62 - 32;
     const int stateBits = static_cast<int>(std::bit_width(stateCount));
     const int bySum = headroomBits - stateBits;
-    const std::uint64_t termsPerCount = std::max(2, (width + 1) / 2);
+    const auto termsPerCount = static_cast<std::uint64_t>(maxTermsPerCount(width));
     int byState = 0;
     for (std::uint64_t growth = termsPerCount; growth <= (std::uint64_t{1} << headroomBits);
          growth *= termsPerCount) {
@@ -120,12 +117,15 @@ public:
     void resize(std::size_t stateCount, int /*vertexCount*/) { words.assign(stateCount, 0); }
     void setOne(std::uint32_t state) { words[state] = 1; }
     CountsStep<OneWord> step(VertexExits exits);
-    int stepsBetweenNormalising(std::size_t stateCount, int width) const {
-        return lazyStepsBetweenNormalising(stateCount, width);
+    int normalisingPeriod(std::size_t stateCount, int width) const {
+        return lazyNormalisingPeriod(stateCount, width);
     }
-    // Reduces the counts of states [first, end) modulo m; false: none needs widening.
-    bool normalise(std::size_t first, std::size_t end);
-    void widen(const ParallelFor& /*parallelFor*/) {}
+    // Reduces the counts of states [first, end) modulo m.
+    void normalise(std::size_t first, std::size_t end);
+    // A residue never needs another word.
+    bool needsAnotherLimb() const { return false; }
+    template <class RunJobs>
+    void widen(RunJobs&& /*runJobs*/) {}
     void swapPairs(StatePairs pairs);
     std::uint64_t result(std::uint32_t state) const { return words[state] % modulus; }
 
@@ -141,19 +141,26 @@ public:
     void resize(std::size_t stateCount, int vertexCount);
     void setOne(std::uint32_t state) { limbs.data()[state * limbs.limbCount()] = 1; }
     CountsStep<std::size_t> step(VertexExits exits);
-    int stepsBetweenNormalising(std::size_t stateCount, int width) const {
-        return lazyStepsBetweenNormalising(stateCount, width);
+    int normalisingPeriod(std::size_t stateCount, int width) const {
+        return lazyNormalisingPeriod(stateCount, width);
     }
     // Carries every word's excess over 32 bits into the next limb, for the states
-    // [first, end); true when a carry reached a top limb, and all counts must widen.
-    bool normalise(std::size_t first, std::size_t end);
+    // [first, end).
+    void normalise(std::size_t first, std::size_t end);
+    // Whether normalising carried into a top limb, so that all counts must widen.
+    bool needsAnotherLimb() const { return topLimbUsed.load(std::memory_order_relaxed); }
     // Gives every count one more limb, keeping the top one zero.
-    void widen(const ParallelFor& parallelFor) { limbs.widen(parallelFor); }
+    template <class RunJobs>
+    void widen(RunJobs&& runJobs) {
+        limbs.widen(runJobs);
+        topLimbUsed = false;
+    }
     void swapPairs(StatePairs pairs) { limbs.swapPairs(pairs); }
     BigCount result(std::uint32_t state) const;
 
 private:
-    // Invariant: every top limb is zero after normalising, so the lazy sums leave
-    // it zero and the carries of the limb below always have room.
+    // Invariant: every top limb is zero after normalising and widening, so the
+    // lazy sums leave it zero and the carries of the limb below always have room.
     LimbStore limbs;
+    std::atomic<bool> topLimbUsed = false;  // set by normalising ranges at once
 };

@@ -228,26 +228,29 @@ TEST(GridcyclesProgram, saysSoWhenItsThreadsCannotStart) {
     EXPECT_EQ(alone.standardOutput, std::string(publishedSquareCounts[11]) + "\n");
 }
 
-// "\rrow 0 of 9, 2,189 states" and on, each line padded over the last, then a newline.
-void expectProgressLines(const std::string& error, int rows, const std::string& states) {
+// "\r0 of 9 lines of 9 vertices, 2,188 states" and on, each line padded over the
+// last, then a newline.
+void expectProgressLines(const std::string& error, int lines, int width,
+                         const std::string& states) {
     ASSERT_FALSE(error.empty());
     EXPECT_EQ(error.back(), '\n');
     std::vector<std::string> drawn;
     std::istringstream in(error.substr(0, error.size() - 1));
-    std::string line;
-    std::getline(in, line, '\r');
-    EXPECT_EQ(line, "") << "the first line is not drawn from its start";
-    while (std::getline(in, line, '\r')) drawn.push_back(line);
-    ASSERT_EQ(drawn.size(), static_cast<std::size_t>(rows) + 1);
-    for (int row = 0; row <= rows; ++row) {
-        const std::string start = "row " + std::to_string(row) + " of " + std::to_string(rows) +
-                                  ", " + states + " states";
-        EXPECT_EQ(drawn[row].substr(0, start.size()), start);
-        if (row > 0) {
-            EXPECT_GE(drawn[row].size(), drawn[row - 1].size()) << "not drawn over the last";
+    std::string text;
+    std::getline(in, text, '\r');
+    EXPECT_EQ(text, "") << "the first line is not drawn from its start";
+    while (std::getline(in, text, '\r')) drawn.push_back(text);
+    ASSERT_EQ(drawn.size(), static_cast<std::size_t>(lines) + 1);
+    for (int line = 0; line <= lines; ++line) {
+        const std::string start = std::to_string(line) + " of " + std::to_string(lines) +
+                                  " lines of " + std::to_string(width) + " vertices, " + states +
+                                  " states";
+        EXPECT_EQ(drawn[line].substr(0, start.size()), start);
+        if (line > 0) {
+            EXPECT_GE(drawn[line].size(), drawn[line - 1].size()) << "not drawn over the last";
         }
-        if (row > 0 && row < rows) {
-            EXPECT_NE(drawn[row].find(" left"), std::string::npos) << drawn[row];
+        if (line > 0 && line < lines) {
+            EXPECT_NE(drawn[line].find(" left"), std::string::npos) << drawn[line];
         }
     }
 }
@@ -338,7 +341,7 @@ TEST(GridcyclesProgram, drawsProgressOnlyWhenAskedOrOnATerminal) {
     const ProgramRun asked = runGridcycles({"--progress", "9", "9"});
     EXPECT_EQ(asked.exitStatus, 0);
     EXPECT_EQ(asked.standardOutput, std::string(publishedSquareCounts[8]) + "\n");
-    expectProgressLines(asked.standardError, 9, "2,188");
+    expectProgressLines(asked.standardError, 9, 9, "2,188");
     EXPECT_EQ(countOf({"9", "9"}), std::string(publishedSquareCounts[8]) + "\n");
 
     // Standard error on a pseudo-terminal, standard output a pipe.
@@ -349,7 +352,8 @@ TEST(GridcyclesProgram, drawsProgressOnlyWhenAskedOrOnATerminal) {
     // The terminal turns the newline into "\r\n".
     ASSERT_GE(run.drawn.size(), 2u);
     ASSERT_EQ(run.drawn.substr(run.drawn.size() - 2), "\r\n");
-    expectProgressLines(run.drawn.substr(0, run.drawn.size() - 2) + "\n", 8, "127");
+    // 6 x 8 is swept in 8 lines across its 6 vertices.
+    expectProgressLines(run.drawn.substr(0, run.drawn.size() - 2) + "\n", 8, 6, "127");
 }
 
 // Both streams on one terminal: each line of the table shows on a line of its own,
@@ -359,7 +363,7 @@ TEST(GridcyclesProgram, clearsTheProgressLineBeforeEachLineOfATable) {
     if (run.drawn.empty()) GTEST_SKIP() << "no pseudo-terminal";
     EXPECT_EQ(run.exitStatus, 0);
     const std::vector<std::string> expected = {
-        "1 0", "2 6", "3 40", "4 213", "5 1049", "6 5034", "row 6 of 6, 21 states"};
+        "1 0", "2 6", "3 40", "4 213", "5 1049", "6 5034", "6 of 6 lines of 4 vertices, 21 states"};
     EXPECT_EQ(shownLines(run.drawn), expected);
 }
 

@@ -1,4 +1,4 @@
-// The estimate of the time left, from the ends of the rows done so far, and how
+// The estimate of the time left, from the ends of the lines done so far, and how
 // the progress line words it.
 #include "gridcycles/progress.h"
 
@@ -8,26 +8,26 @@
 
 namespace {
 
-TEST(Progress, extrapolatesRowsThatTakeAlikeOrGrowSteadily) {
+TEST(Progress, extrapolatesLinesThatTakeAlikeOrGrowSteadily) {
     struct Case {
         const char* name;
-        std::vector<double> rowEnds;
+        std::vector<double> lineEnds;
         int all;
         double secondsLeft;
     };
     const Case cases[] = {
-        {"one row", {2.0}, 5, 8.0},
-        {"rows alike", {1.0, 2.0, 3.0}, 10, 7.0},
-        {"the last row", {1.0, 2.0, 3.0}, 3, 0.0},
-        // Row r takes r seconds: 1 + 2 + 3 done, 4 + 5 + 6 left.
-        {"rows growing", {1.0, 3.0, 6.0}, 6, 15.0},
-        {"rows growing, a widening between", {1.0, 3.0, 6.0, 10.0, 15.0}, 6, 6.0},
-        // Rows that get faster are taken as alike, at their mean.
-        {"rows shrinking", {3.0, 5.0, 6.0}, 6, 6.0},
+        {"one line", {2.0}, 5, 8.0},
+        {"lines alike", {1.0, 2.0, 3.0}, 10, 7.0},
+        {"the last line", {1.0, 2.0, 3.0}, 3, 0.0},
+        // Line r takes r seconds: 1 + 2 + 3 done, 4 + 5 + 6 left.
+        {"lines growing", {1.0, 3.0, 6.0}, 6, 15.0},
+        {"lines growing, a widening between", {1.0, 3.0, 6.0, 10.0, 15.0}, 6, 6.0},
+        // Lines that get faster are taken as alike, at their mean.
+        {"lines shrinking", {3.0, 5.0, 6.0}, 6, 6.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_NEAR(Progress::secondsLeft(c.rowEnds, c.all), c.secondsLeft, 1e-9);
+        EXPECT_NEAR(Progress::secondsLeft(c.lineEnds, c.all), c.secondsLeft, 1e-9);
     }
 }
 

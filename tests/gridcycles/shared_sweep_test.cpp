@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "gridcycles/carried_counts.h"
+#include "gridcycles/piece_steps.h"
 #include "gridcycles/work_crew.h"
 #include "solver/frontier_count.h"
+#include "solver/in_place_steps.h"
 #include "solver/state_counts.h"
 
 namespace {
@@ -20,21 +22,30 @@ std::string grid(int width, int length) {
     return std::to_string(length) + " rows of " + std::to_string(width) + " vertices";
 }
 
-// The count after each row, as --all-lengths prints it.
+struct Sharing {
+    unsigned threads;  // 1: in one pass
+    std::uint32_t pieceStates;  // 0: the runner's own choice
+};
+
+// The count after each row, as --all-lengths prints it, with the table built and
+// the steps run as gridcycles runs them.
 template <class Counts>
-auto rowCounts(int width, int length, Counts counts, const SweepThreads& threads) {
+auto rowCounts(int width, int length, Counts counts, const Sharing& sharing) {
+    WorkCrew crew(sharing.threads);
+    const FrontierTable table(width, crewJobs(crew));
     std::vector<decltype(counts.result(0))> rows;
-    sweepGrid(width, length, counts, threads,
-              [&](int row, const Counts& done, std::uint32_t cycleState) {
-                  if (row > 0) rows.push_back(done.result(cycleState));
-              });
+    auto afterRow = [&](int row, const Counts& done, std::uint32_t cycleState) {
+        if (row > 0) rows.push_back(done.result(cycleState));
+    };
+    if (sharing.threads == 1) {
+        InPlaceSteps steps(table);
+        sweepGrid(table, length, counts, steps, afterRow);
+    } else {
+        PieceSteps steps(table, crew, sharing.pieceStates);
+        sweepGrid(table, length, counts, steps, afterRow);
+    }
     return rows;
 }
-
-struct Sharing {
-    unsigned threads;
-    std::uint32_t pieceStates;  // 0: the sweep's own choice
-};
 
 std::string sharingName(const Sharing& sharing) {
     return std::to_string(sharing.threads) + " threads, pieces of " +
@@ -56,11 +67,9 @@ TEST(SharedSweep, countsEveryRowAsOneThreadCountsThatManyRows) {
                        [&](const BigCount& count) { return count.remainder(modulus); });
         for (const Sharing& sharing : sharings) {
             SCOPED_TRACE(grid(width, length) + " on " + sharingName(sharing));
-            WorkCrew crew(sharing.threads);
-            const SweepThreads threads{crew.parallelFor(), sharing.threads, sharing.pieceStates};
-            EXPECT_EQ(rowCounts(width, length, ExactCounts{}, threads), expected);
-            EXPECT_EQ(rowCounts(width, length, CarriedCounts{}, threads), expected);
-            EXPECT_EQ(rowCounts(width, length, ModularCounts(modulus), threads), residues);
+            EXPECT_EQ(rowCounts(width, length, ExactCounts{}, sharing), expected);
+            EXPECT_EQ(rowCounts(width, length, CarriedCounts{}, sharing), expected);
+            EXPECT_EQ(rowCounts(width, length, ModularCounts(modulus), sharing), residues);
         }
     }
 }
@@ -74,12 +83,7 @@ TEST(SharedSweep, carriesExactCountsOfManyLimbsAsTheLazyLimbsHoldThem) {
         EXPECT_GT(lazy.toDecimal().size(), 100u);
         for (const Sharing sharing : {Sharing{1, 0}, Sharing{3, 5}}) {
             SCOPED_TRACE(grid(width, length) + " on " + sharingName(sharing));
-            WorkCrew crew(sharing.threads);
-            const SweepThreads threads{crew.parallelFor(), sharing.threads, sharing.pieceStates};
-            CarriedCounts carried;
-            EXPECT_EQ(sweepGrid(width, length, carried, threads,
-                                [](int, const CarriedCounts&, std::uint32_t) {}),
-                      lazy);
+            EXPECT_EQ(rowCounts(width, length, CarriedCounts{}, sharing).back(), lazy);
         }
     }
 }

@@ -64,17 +64,20 @@ private:
     std::vector<int> terms;
 };
 
-// Every step of every column of the widths, replayed; the terms of no count may
-// pass max(2, slots / 2).
+// Every step of every column of the widths, replayed: the terms of no count may
+// pass maxTermsPerCount, and some count of some step reaches it, so the bound that
+// normalising rests on is the least that holds.
 inline void replayEveryStep(int firstWidth, int lastWidth) {
     for (int width = firstWidth; width <= lastWidth; ++width) {
         const FrontierTable table(width);
-        const int termBound = std::max(2, (width + 1) / 2);
-        for (int column = 0; column < table.steppedColumns(); ++column) {
+        int mostTerms = 0;
+        for (int column = 0; column < table.unmirroredColumns(); ++column) {
             SCOPED_TRACE("width " + std::to_string(width) + ", column " + std::to_string(column));
             StepReplay replay(table.stateCount());
             table.visitStep(column, replay);
-            EXPECT_LE(replay.mostTerms(), termBound);
+            EXPECT_LE(replay.mostTerms(), maxTermsPerCount(width));
+            mostTerms = std::max(mostTerms, replay.mostTerms());
         }
+        EXPECT_EQ(mostTerms, maxTermsPerCount(width)) << "width " << width;
     }
 }

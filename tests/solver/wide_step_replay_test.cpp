@@ -1,12 +1,14 @@
-// The step replay of the frontier table at every width the program counts beyond
-// those of the default suite: seconds in all, so with the slow tests.
+// The step replay of the frontier table at every width that cycles and gridcycles
+// sweep beyond those of the default suite: a minute and more, so with the slow tests.
 #include <gtest/gtest.h>
 
-#include "solver/answer.h"
+#include "gridcycles/envelope.h"
 #include "solver/step_replay.h"
 
 namespace {
 
-TEST(WideFrontierTable, ordersEveryStepForAnInPlaceUpdate) { replayEveryStep(11, maxShorterSide); }
+TEST(WideFrontierTable, ordersEveryStepForAnInPlaceUpdate) {
+    replayEveryStep(11, maxGridShorterSide);
+}
 
 }  // namespace

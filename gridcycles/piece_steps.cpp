@@ -1,0 +1,20 @@
+// Every column's step cut once, before the sweep.
+#include "gridcycles/piece_steps.h"
+
+namespace {
+
+// "((" joins add anywhere in their slice: small ones, so that it stays in cache.
+constexpr std::uint32_t joinSlice = 4096;
+
+}  // namespace
+
+PieceSteps::PieceSteps(const FrontierTable& frontier, WorkCrew& threads, std::uint32_t states)
+    : table(frontier),
+      crew(threads),
+      pieceStates(states != 0 ? states
+                              : static_cast<std::uint32_t>(std::max<std::size_t>(
+                                    4096, table.stateCount() / (4 * std::size_t{crew.threadCount()})))) {
+    for (int column = 0; column < table.unmirroredColumns(); ++column) {
+        cutSteps.push_back(cutStep(table, column, pieceStates, joinSlice));
+    }
+}
