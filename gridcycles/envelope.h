@@ -19,7 +19,6 @@ constexpr int gridLongestSideFor(int shorter) {
 
 // std::nullopt when the grid lies within the envelope. Precondition: 1 ≤ shorter ≤ longer.
 inline std::optional<EnvelopeLimit> gridLimitPassed(int shorter, int longer) {
-    if (shorter > maxGridShorterSide) return EnvelopeLimit{true, 0, 0};
-    if (longer <= gridLongestSideFor(shorter)) return std::nullopt;
-    return EnvelopeLimit{false, shorter, gridLongestSideFor(shorter)};
+    return limitPassed(shorter, longer, maxGridShorterSide,
+                       [](int width) { return gridLongestSideFor(width); });
 }

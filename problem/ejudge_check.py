@@ -35,6 +35,8 @@ import time
 import xml.etree.ElementTree as ElementTree
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(ROOT / "problem/export"))
+from scores import promised_scores  # noqa: E402
 REPORT_TIMEOUT_SECONDS = 600
 
 
@@ -85,8 +87,8 @@ def job_fields(config, problem, test_count):
         "use_corr": flag("use_corr"),
         "test_dir": str(problem / config.get("test_dir", "tests")),
         "corr_dir": str(problem / config.get("corr_dir", "tests")),
-        "test_pat": config.get("test_pat", "%03d.dat"),
-        "corr_pat": config.get("corr_pat", "%03d.ans"),
+        "test_pat": config["test_pat"],
+        "corr_pat": config["corr_pat"],
         "standard_checker": config["standard_checker"],
         "valuer_cmd": str(problem / config["valuer_cmd"]),
         "interactive_valuer": flag("interactive_valuer"),
@@ -143,15 +145,6 @@ clear_env
 start_env = "PATH=/usr/local/bin:/usr/bin:/bin"
 start_env = "HOME"
 """
-
-
-def promised_scores():
-    solutions = []
-    for line in (ROOT / "problem/solutions/scores.txt").read_text(encoding="utf-8").splitlines():
-        fields = line.split()
-        if fields and not fields[0].startswith("#"):
-            solutions.append((fields[0], int(fields[1])))
-    return solutions
 
 
 def contests_home_of(prefix):
@@ -318,7 +311,7 @@ def main():
     try:
         folders, fields, test_count = prepare_problem(export, scratch)
         daemon = start_daemon(super_run, runner, scratch, folders, args.account, as_root)
-        solutions = promised_scores()
+        solutions = [(row.name, row.score) for row in promised_scores()]
         queue_solutions(solutions, args.build, runner, folders, fields, args.account, as_root)
         all_match = report_scores(solutions, daemon, folders, scratch, test_count)
     except OSError as error:

@@ -1,6 +1,7 @@
 // problem_facts OUT: writes to OUT as JSON what the exports and the statement say of
 // the problem, each fact taken from the one place that holds it: the limits from
-// problem/limits.h, the test groups and their points from the valuer's table.
+// problem/limits.h (with the tests' names), the test groups and their points from
+// the valuer's table.
 // Read by problem/export/export.py.
 #include <cstdio>
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         out,
         "  \"timeLimitSeconds\": %d,\n  \"memoryLimitMiB\": %d,\n  \"fileSizeLimitMiB\": %d,\n",
         contest::timeLimitSeconds, contest::memoryLimitMiB, contest::fileSizeLimitMiB);
+    std::fprintf(out, "  \"testNamePattern\": \"%s\",\n", contest::testNamePattern);
     std::fprintf(out, "  \"fullScore\": %d,\n  \"testCount\": %llu,\n  \"groups\": [\n", fullScore,
                  static_cast<unsigned long long>(table.testCount));
     for (std::size_t i = 0; i < table.groups.size(); ++i) {

@@ -18,6 +18,18 @@ inline constexpr std::int64_t maxK = 2'147'483'647;
 inline constexpr int lastSmallGroup = 2;
 inline constexpr std::int64_t maxSmallGridVertices = 30;
 
+inline bool isSmallGroup(int group) { return group <= lastSmallGroup; }
+// Whether a grid of `vertices` may be a test of `group`.
+inline bool fitsGroup(int group, std::int64_t vertices) {
+    return !isSmallGroup(group) || vertices <= maxSmallGridVertices;
+}
+// The rule as the validator and the generator name it, each adding what broke it:
+// "a test of group 2 has at most 30 vertices".
+inline std::string smallGroupRule(int group) {
+    return "a test of group " + std::to_string(group) + " has at most " +
+           std::to_string(maxSmallGridVertices) + " vertices";
+}
+
 // Per test: CPU time, address space and stack, and the size of any file written.
 inline constexpr int timeLimitSeconds = 1;
 inline constexpr int memoryLimitMiB = 256;
@@ -25,10 +37,12 @@ inline constexpr int fileSizeLimitMiB = 64;
 
 inline std::int64_t vertexCount(std::int64_t a, std::int64_t b) { return (a + 1) * (b + 1); }
 
-// The name of test `number` without its extension: "001" … "042".
+// The name of test `number` without its extension: "001" … "042"; the exports
+// take the pattern from problem_facts.
+inline constexpr const char* testNamePattern = "%03d";
 inline std::string testName(int number) {
     char name[16];
-    std::snprintf(name, sizeof name, "%03d", number);
+    std::snprintf(name, sizeof name, testNamePattern, number);
     return name;
 }
 

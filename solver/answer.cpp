@@ -2,20 +2,27 @@
 #include "solver/answer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstdlib>
 
 #include "solver/frontier_count.h"
 #include "solver/state_counts.h"
 
+std::optional<EnvelopeLimit> limitPassed(std::int64_t shorter, std::int64_t longer, int widest,
+                                         int (*longestFor)(int)) {
+    assert(1 <= shorter && shorter <= longer);
+    if (shorter > widest) return EnvelopeLimit{true, 0, 0};
+    const int width = static_cast<int>(shorter);
+    if (longer <= longestFor(width)) return std::nullopt;
+    return EnvelopeLimit{false, width, longestFor(width)};
+}
+
 std::optional<EnvelopeLimit> envelopeLimitPassed(const CyclesInput& input) {
     if (input.a < 0 || input.b < 0) return std::nullopt;
-    // Compared as indices, so that a + 1 cannot overflow.
-    const int shorterIndex = std::min(input.a, input.b);
-    if (shorterIndex >= maxShorterSide) return EnvelopeLimit{true, 0, 0};
-    const int shorter = shorterIndex + 1;
-    if (std::max(input.a, input.b) < longestSideFor(shorter)) return std::nullopt;
-    return EnvelopeLimit{false, shorter, longestSideFor(shorter)};
+    return limitPassed(std::int64_t{std::min(input.a, input.b)} + 1,
+                       std::int64_t{std::max(input.a, input.b)} + 1, maxShorterSide,
+                       longestSideFor);
 }
 
 std::string limitText(const EnvelopeLimit& limit, int widest) {

@@ -4,6 +4,7 @@
 // swept along the shorter side, whose rows hold the fewest states.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -33,7 +34,15 @@ struct EnvelopeLimit {
     int longestSide = 0;   // and the most the longer side may have
 };
 
-// std::nullopt when `input` lies within the envelope (a grid without vertices does).
+// The limit that a grid of shorter × longer vertices passes of an envelope at most
+// `widest` vertices wide and at most longestFor(s) long where s wide, or
+// std::nullopt within it. In 64 bits, so that a side of 2^31 vertices is one.
+// Precondition: 1 ≤ shorter ≤ longer.
+std::optional<EnvelopeLimit> limitPassed(std::int64_t shorter, std::int64_t longer, int widest,
+                                         int (*longestFor)(int));
+
+// std::nullopt when `input` lies within cycles' envelope (a grid without vertices
+// does).
 std::optional<EnvelopeLimit> envelopeLimitPassed(const CyclesInput& input);
 
 // The limit as a message names it, in an envelope `widest` vertices wide: "at most

@@ -26,6 +26,7 @@ from pathlib import Path
 from xml.sax.saxutils import escape
 
 import statement as statements
+from scores import promised_scores
 
 PROBLEM_CFG = """\
 # The grid-cycles problem for ejudge, written by problem/export/export.py.
@@ -54,10 +55,10 @@ max_stack_size = {memoryLimitMiB}M
 max_file_size = {fileSizeLimitMiB}M
 
 test_dir = "tests"
-test_pat = "%03d.dat"
+test_pat = "{testNamePattern}.dat"
 use_corr = 1
 corr_dir = "tests"
-corr_pat = "%03d.ans"
+corr_pat = "{testNamePattern}.ans"
 # The answer is one integer of at most 10 digits.
 standard_checker = "cmp_long_long"
 
@@ -143,6 +144,15 @@ KATTIS_UUID = uuid.uuid5(uuid.NAMESPACE_URL, "https://github.com/grid-cycles/cyc
 KATTIS_VERDICTS = ("accepted", "partially_accepted", "wrong_answer", "run_time_error")
 
 
+# "%03d": how the tests are named, set from the facts.
+TEST_NAME_PATTERN = None
+
+
+def test_file(number, suffix):
+    """The name of test `number`'s file with `suffix` (".dat", ".ans", ".in")."""
+    return TEST_NAME_PATTERN % number + suffix
+
+
 def test_groups(facts):
     """(test number, group number) for every test, from the valuer's groups."""
     return [(test, index) for index, group in enumerate(facts["groups"], start=1)
@@ -151,7 +161,7 @@ def test_groups(facts):
 
 def validate(tests, validator, groups):
     for number, group in groups:
-        test = tests / f"{number:03d}.dat"
+        test = tests / test_file(number, ".dat")
         with test.open("rb") as data:
             run = subprocess.run([validator, str(group)], stdin=data, capture_output=True)
         if run.returncode != 0:
@@ -203,7 +213,7 @@ def write_ejudge(out, facts, statement, tests, groups, single_files):
     test_folder = fresh(folder / "tests")
     for number, _ in groups:
         for suffix in (".dat", ".ans"):
-            shutil.copyfile(tests / f"{number:03d}{suffix}", test_folder / f"{number:03d}{suffix}")
+            shutil.copyfile(tests / test_file(number, suffix), test_folder / test_file(number, suffix))
 
 
 def write_cms(out, facts, statement_pdf, tests, groups):
@@ -222,25 +232,24 @@ def write_cms(out, facts, statement_pdf, tests, groups):
     for number, group in groups:
         if number == facts["groups"][group - 1]["firstTest"]:
             gen.append(f"# ST: {facts['groups'][group - 1]['points']}")
-        gen.append((tests / f"{number:03d}.dat").read_text(encoding="utf-8").strip())
+        gen.append((tests / test_file(number, ".dat")).read_text(encoding="utf-8").strip())
     fresh(folder / "gen")
     (folder / "gen" / "GEN").write_text("\n".join(gen) + "\n", encoding="utf-8")
     inputs, outputs = fresh(folder / "input"), fresh(folder / "output")
     for number, _ in groups:
-        shutil.copyfile(tests / f"{number:03d}.dat", inputs / f"input{number - 1}.txt")
-        shutil.copyfile(tests / f"{number:03d}.ans", outputs / f"output{number - 1}.txt")
+        shutil.copyfile(tests / test_file(number, ".dat"), inputs / f"input{number - 1}.txt")
+        shutil.copyfile(tests / test_file(number, ".ans"), outputs / f"output{number - 1}.txt")
 
 
 def kattis_submissions(scores):
     """(verdict folder, name) for each solution that scores.txt gives one."""
     rows = []
-    for line in scores.read_text(encoding="utf-8").splitlines():
-        fields = line.split()
-        if not fields or fields[0].startswith("#") or fields[2] == "-":
+    for solution in promised_scores(scores):
+        if solution.kattis == "-":
             continue
-        if fields[2] not in KATTIS_VERDICTS:
-            sys.exit(f"export.py: {scores}: {fields[0]}: no Kattis verdict {fields[2]!r}")
-        rows.append((fields[2], fields[0]))
+        if solution.kattis not in KATTIS_VERDICTS:
+            sys.exit(f"export.py: {scores}: {solution.name}: no Kattis verdict {solution.kattis!r}")
+        rows.append((solution.kattis, solution.name))
     return rows
 
 
@@ -272,8 +281,8 @@ def write_kattis(out, facts, statement, tests, groups, single_files, scores, own
         folder.mkdir()
         (folder / "testdata.yaml").write_text(settings, encoding="utf-8")
         for number in range(group["firstTest"], group["lastTest"] + 1):
-            shutil.copyfile(tests / f"{number:03d}.dat", folder / f"{number:03d}.in")
-            shutil.copyfile(tests / f"{number:03d}.ans", folder / f"{number:03d}.ans")
+            shutil.copyfile(tests / test_file(number, ".dat"), folder / test_file(number, ".in"))
+            shutil.copyfile(tests / test_file(number, ".ans"), folder / test_file(number, ".ans"))
     (package / "input_validators").mkdir()
     shutil.copyfile(single_files / "kattis_validator.cpp",
                     package / "input_validators" / "validator.cpp")
@@ -304,11 +313,13 @@ def main():
     parser.add_argument("out", type=Path)
     args = parser.parse_args()
     facts = json.loads(args.facts.read_text(encoding="utf-8"))
+    global TEST_NAME_PATTERN
+    TEST_NAME_PATTERN = facts["testNamePattern"]
     groups = test_groups(facts)
     validate(args.tests, args.validator, groups)
     first = facts["groups"][0]
-    examples = [statements.Example((args.tests / f"{n:03d}.dat").read_text(encoding="utf-8"),
-                                   (args.tests / f"{n:03d}.ans").read_text(encoding="utf-8"))
+    examples = [statements.Example((args.tests / test_file(n, ".dat")).read_text(encoding="utf-8"),
+                                   (args.tests / test_file(n, ".ans")).read_text(encoding="utf-8"))
                 for n in range(first["firstTest"], first["lastTest"] + 1)]
     statement = statements.Statement(args.statement / "statement.md", facts, examples)
     facts["title"] = statement.title

@@ -91,10 +91,9 @@ std::optional<std::string> brokenRule(const TestLine& line) {
         return "K must lie in " + range(contest::minK, contest::maxK);
     }
     const std::int64_t fewest = contest::vertexCount(line.a.low, line.b.low);
-    if (line.group <= contest::lastSmallGroup && fewest > contest::maxSmallGridVertices) {
-        return "a test of group " + std::to_string(line.group) + " has at most " +
-               std::to_string(contest::maxSmallGridVertices) +
-               " vertices, and its smallest grid has " + std::to_string(fewest);
+    if (!contest::fitsGroup(line.group, fewest)) {
+        return contest::smallGroupRule(line.group) + ", and its smallest grid has " +
+               std::to_string(fewest);
     }
     return std::nullopt;
 }
@@ -106,8 +105,7 @@ TestCase resolve(const Manifest& manifest, const TestLine& line) {
     do {
         test.a = drawBetween(random, line.a.low, line.a.high);
         test.b = drawBetween(random, line.b.low, line.b.high);
-    } while (line.group <= contest::lastSmallGroup &&
-             contest::vertexCount(test.a, test.b) > contest::maxSmallGridVertices);
+    } while (!contest::fitsGroup(line.group, contest::vertexCount(test.a, test.b)));
     // Along the rows of b + 1 ≤ 9 vertices.
     test.count =
         countGridCycles(static_cast<int>(test.b) + 1, static_cast<int>(test.a) + 1, ExactCounts{});
@@ -149,7 +147,7 @@ void generate(const fs::path& manifestPath, const fs::path& cycles, const fs::pa
             const std::string exact = answerOf(test.count, test.k);
             if (answer != exact)
                 throw std::runtime_error("cycles answers " + answer + ", the exact count " + exact);
-            if (line.group <= contest::lastSmallGroup &&
+            if (contest::isSmallGroup(line.group) &&
                 exhaustiveAnswer(test.a, test.b, test.k) != answer) {
                 throw std::runtime_error("the exhaustive search disagrees with " + answer);
             }

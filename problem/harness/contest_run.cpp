@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "common/available_cores.h"
+#include "common/characters.h"
 #include "problem/harness/integer_check.h"
 #include "problem/limits.h"
 #include "process/files.h"
@@ -183,7 +184,9 @@ ValuerReply readReply(const std::string& output, int fullScore) {
     std::replace(reply.begin(), reply.end(), '\n', ' ');
     while (!reply.empty() && reply.back() == ' ') reply.pop_back();
     // Read as "%d" reads: white space, then a sign and digits, and here nothing after.
-    const std::size_t start = std::min(reply.find_first_not_of(" \t\r\v\f"), reply.size());
+    const auto isSpace = [](char c) { return isSpaceByte(static_cast<unsigned char>(c)); };
+    const auto start = static_cast<std::size_t>(
+        std::find_if_not(reply.begin(), reply.end(), isSpace) - reply.begin());
     const std::size_t signLength = start < reply.size() && reply[start] == '+' ? 1 : 0;
     const char* first = reply.data() + start + signLength;
     const char* last = reply.data() + reply.size();

@@ -1,13 +1,13 @@
 // A contestant's frontier DP, vertex by vertex with a hash map of bracket states,
-// built once right (MISTAKE undefined) and once per classic mistake. Each mistake
-// is one preprocessor choice, so that the variants differ in nothing else:
-//   1 ZeroRemainder   a remainder of 0 is printed as 0, not as K
-//   2 VertexCount     the grid taken as a × b vertices instead of (a + 1) × (b + 1)
-//   3 Int32Sums       residues added in 32-bit signed arithmetic, which wraps past 2^31
-//   4 ReduceAtEnd     counts kept in 64 bits and reduced only at the end
-//   5 NarrowTable     a frontier table of 8 columns: a ninth column is never counted
-//   6 ShortTable      a table of 100 rows: the 101st row is never counted
-//   7 LineCrash       a single row or column crashes (reads past a neighbour list)
+// built once right and once per classic mistake, MISTAKE_<name> defined. Each
+// mistake is one preprocessor choice, so that the variants differ in nothing else:
+//   zero_remainder  a remainder of 0 is printed as 0, not as K
+//   vertex_count    the grid taken as a × b vertices instead of (a + 1) × (b + 1)
+//   int32_sums      residues added in 32-bit signed arithmetic, which wraps past 2^31
+//   reduce_at_end   counts kept in 64 bits and reduced only at the end
+//   narrow_table    a frontier table of 8 columns: a ninth column is never counted
+//   short_table     a table of 100 rows: the 101st row is never counted
+//   line_crash      a single row or column crashes (reads past a neighbour list)
 // Plugs: 2 bits a frontier position, 1 '(' and 2 ')'. Position j is the edge
 // entering the current vertex from the left, j + 1 the edge entering it from above.
 #include <cstdint>
@@ -17,18 +17,14 @@
 
 #include "problem/solutions/solution_io.h"
 
-#ifndef MISTAKE
-#define MISTAKE 0
-#endif
-
 namespace {
 
 using State = std::uint64_t;
 
-#if MISTAKE == 4
+#if defined(MISTAKE_reduce_at_end)
 using Count = std::uint64_t;
 Count add(Count x, Count y, Count) { return x + y; }
-#elif MISTAKE == 3
+#elif defined(MISTAKE_int32_sums)
 using Count = std::int32_t;
 Count add(Count x, Count y, Count modulus) {
     // What `int` does on the usual machines, without the undefined behaviour.
@@ -58,13 +54,13 @@ int partner(State state, int position) {
 }
 
 Count countCycles(int rowCount, int columnCount, Count modulus) {
-#if MISTAKE == 5
+#if defined(MISTAKE_narrow_table)
     if (columnCount > 8) columnCount = 8;
 #endif
-#if MISTAKE == 6
+#if defined(MISTAKE_short_table)
     if (rowCount > 100) rowCount = 100;
 #endif
-#if MISTAKE == 7
+#if defined(MISTAKE_line_crash)
     if (rowCount == 1 || columnCount == 1) {
         const std::vector<int> neighbours;
         return static_cast<Count>(neighbours.at(0));  // throws: no neighbour at all
@@ -117,7 +113,7 @@ Count countCycles(int rowCount, int columnCount, Count modulus) {
 int main() {
     SolutionInput input;
     if (!readSolutionInput(input)) return 1;
-#if MISTAKE == 2
+#if defined(MISTAKE_vertex_count)
     const int rowCount = static_cast<int>(input.a), columnCount = static_cast<int>(input.b);
 #else
     const int rowCount = static_cast<int>(input.a + 1);
@@ -126,7 +122,7 @@ int main() {
     const Count modulus = static_cast<Count>(input.k);
     const long long remainder =
         static_cast<long long>(countCycles(rowCount, columnCount, modulus) % modulus);
-#if MISTAKE == 1
+#if defined(MISTAKE_zero_remainder)
     return writeSolutionAnswer(remainder);
 #else
     return writeSolutionAnswer(remainder == 0 ? input.k : remainder);

@@ -77,10 +77,9 @@ std::optional<std::string> InputReader::take(int byte) {
     }
     lineEnded = true;
     const std::int64_t vertices = contest::vertexCount(values[0], values[1]);
-    if (group <= contest::lastSmallGroup && vertices > contest::maxSmallGridVertices) {
-        return onLine(1, "a test of group " + std::to_string(group) + " has at most " +
-                             std::to_string(contest::maxSmallGridVertices) +
-                             " vertices, not (a + 1)(b + 1) = " + std::to_string(vertices));
+    if (!contest::fitsGroup(group, vertices)) {
+        return onLine(1, contest::smallGroupRule(group) +
+                             ", not (a + 1)(b + 1) = " + std::to_string(vertices));
     }
     return std::nullopt;
 }

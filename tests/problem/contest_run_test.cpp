@@ -22,6 +22,7 @@
 #include "problem/generator/manifest.h"
 #include "problem/limits.h"
 #include "process/files.h"
+#include "promised_scores.h"
 #include "valuer/valuer_run.h"
 
 namespace {
@@ -29,24 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::size_t testCount = problemScoreTable().testCount;
-
-struct Solution {
-    std::string name;
-    int score = 0;
-};
-
-std::vector<Solution> promisedScores() {
-    std::vector<Solution> solutions;
-    std::istringstream lines(readFile(SCORES_FILE));
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        Solution solution;
-        if (line.empty() || line[0] == '#' || !(fields >> solution.name >> solution.score))
-            continue;
-        solutions.push_back(solution);
-    }
-    return solutions;
-}
 
 fs::path programOf(const std::string& name) {
     return name == "cycles" ? fs::path(CYCLES_PROGRAM) : fs::path(SOLUTIONS_DIR) / name;
@@ -157,10 +140,10 @@ std::vector<int> testsOneTo(int last) {
 }
 
 TEST(ContestRun, everySolutionGetsTheScoreItMust) {
-    const std::vector<Solution> solutions = promisedScores();
+    const std::vector<PromisedScore> solutions = promisedScores();
     ASSERT_GE(solutions.size(), 4u);
     std::printf("%-20s %5s  %s\n", "solution", "score", "verdicts of tests 1-42");
-    for (const Solution& solution : solutions) {
+    for (const PromisedScore& solution : solutions) {
         SCOPED_TRACE(solution.name);
         const ContestRunOutput output = runContest(programOf(solution.name), solution.name);
         const std::string letters = output.statusLetters();

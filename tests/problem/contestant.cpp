@@ -1,11 +1,11 @@
-// A right solution with one habit of a contestant's, chosen by HABIT, for the
-// contest run's tests: each must be judged as ejudge judges it.
-//   1 DebugPrint        also prints to standard output and standard error
-//   2 HugeStaticArray   a static array of 300 MB, past the address-space limit
-//   3 DeepRecursion     40 MB of stack, past the usual 8 MB
-//   4 ForkedChildren    leaves children running, one in a session of its own
-//   5 FloodedOutput     writes 1 GB after the answer
-//   6 SignedZeros       writes the answer as "+0…"
+// A right solution with one habit of a contestant's, by name (HABIT_<name>), for
+// the contest run's tests: each must be judged as ejudge judges it.
+//   debug_print        also prints to standard output and standard error
+//   huge_static_array  a static array of 300 MB, past the address-space limit
+//   deep_recursion     40 MB of stack, past the usual 8 MB
+//   forked_children    leaves children running, one in a session of its own
+//   flooded_output     writes 1 GB after the answer
+//   signed_zeros       writes the answer as "+0…"
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,7 +26,7 @@ namespace {
 
 }  // namespace
 
-#if HABIT == 2
+#if defined(HABIT_huge_static_array)
 // Linked from outside this file as far as the compiler knows, so it stays whole.
 extern char hugeArray[];
 char hugeArray[300 << 20];
@@ -37,11 +37,11 @@ int main() {
     CyclesInput input;
     if (in == nullptr || std::fscanf(in, "%d %d %d", &input.a, &input.b, &input.k) != 3) return 1;
     std::fclose(in);
-#if HABIT == 2
+#if defined(HABIT_huge_static_array)
     hugeArray[input.a] = 1;
-#elif HABIT == 3
+#elif defined(HABIT_deep_recursion)
     descend(40'000);
-#elif HABIT == 4
+#elif defined(HABIT_forked_children)
     if (fork() == 0) {
         if (fork() == 0) {
             setsid();
@@ -54,17 +54,17 @@ int main() {
     if (!answer) return 1;
     std::FILE* out = std::fopen("cycles.out", "w");
     if (out == nullptr) return 1;
-#if HABIT == 6
+#if defined(HABIT_signed_zeros)
     std::fprintf(out, "+0%s\n", answer->c_str());
 #else
     std::fprintf(out, "%s\n", answer->c_str());
 #endif
-#if HABIT == 1
+#if defined(HABIT_debug_print)
     std::fprintf(stderr, "answer %s\n", answer->c_str());
     std::printf("done\n");
     std::fflush(stdout);  // had standard output been closed, this would go to cycles.out
 #endif
-#if HABIT == 5
+#if defined(HABIT_flooded_output)
     const std::vector<char> lines(1 << 20, '\n');
     for (int megabyte = 0; megabyte < 1024; ++megabyte) {
         std::fwrite(lines.data(), 1, lines.size(), out);

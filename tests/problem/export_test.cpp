@@ -10,6 +10,7 @@
 
 #include "problem/limits.h"
 #include "process/files.h"
+#include "promised_scores.h"
 #include "valuer/valuer_run.h"
 
 namespace {
@@ -139,12 +140,11 @@ TEST(ExportedProblem, kattisPackageHoldsTheGroupsSubmissionsAndValidator) {
         }
     }
     EXPECT_TRUE(fs::exists(package / "input_validators" / "validator.cpp"));
-    std::istringstream scores(readFile(SCORES_FILE));
-    for (std::string line; std::getline(scores, line);) {
-        std::istringstream fields(line);
-        std::string name, score, verdict;
-        if (!(fields >> name >> score >> verdict) || name[0] == '#' || verdict == "-") continue;
-        EXPECT_TRUE(fs::exists(package / "submissions" / verdict / (name + ".cpp"))) << name;
+    for (const PromisedScore& solution : promisedScores()) {
+        if (solution.kattis == "-") continue;
+        EXPECT_TRUE(
+            fs::exists(package / "submissions" / solution.kattis / (solution.name + ".cpp")))
+            << solution.name;
     }
     // Names are stored whole in a zip archive: each file must be in it.
     const std::string archive = readFile(out / "kattis" / "cycles.zip");
