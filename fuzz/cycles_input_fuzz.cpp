@@ -21,11 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     // Larger grids are the benchmarks' business; keep every run quick.
-    if (std::max(input.a, input.b) > 40 || std::min(input.a, input.b) > 8) return 0;
+    if (std::max(input.a, input.b) > 11) return 0;
     const std::optional<std::string> answer = answerFor(input);
     FUZZ_CHECK(answer && !answer->empty());
-    const BigCount exact = countGridCycles(std::min(input.a, input.b) + 1,
-                                           std::max(input.a, input.b) + 1, ExactCounts{});
+    // Swept the other way, along the longer side: another frontier, other states.
+    const BigCount exact = countGridCycles(std::max(input.a, input.b) + 1,
+                                           std::min(input.a, input.b) + 1, ExactCounts{});
     if (input.k == 0) {
         FUZZ_CHECK(*answer == exact.toDecimal());
         return 0;

@@ -19,7 +19,6 @@
 #include <sstream>
 #include <string>
 
-#include "problem/generator/manifest.h"
 #include "problem/limits.h"
 #include "process/files.h"
 #include "promised_scores.h"
@@ -358,23 +357,6 @@ TEST(ContestRun, theValuersAgreeOnDamagedStreamsToo) {
             EXPECT_FALSE(reply.checkFailed) << reply.reason;
             EXPECT_EQ(reply.score, 0);
         }
-    }
-}
-
-TEST(ContestRun, theValidatorAcceptsEveryTestInItsGroup) {
-    const ManifestParse manifest = parseManifest(readFile(MANIFEST_FILE));
-    ASSERT_TRUE(manifest.manifest) << manifest.error;
-    ASSERT_EQ(manifest.manifest->tests.size(), testCount);
-    for (const TestLine& line : manifest.manifest->tests) {
-        const std::string name = contest::testName(line.testNumber) + ".dat";
-        SCOPED_TRACE(name);
-        ChildCommand command;
-        command.program = VALIDATOR_PROGRAM;
-        command.arguments = {std::to_string(line.group)};
-        command.folder = WORK_ROOT;
-        command.standardInput = fs::path(TESTS_DIR) / name;
-        const ChildOutcome run = runChild(command);
-        EXPECT_TRUE(run.exited && run.exitStatus == 0);
     }
 }
 

@@ -81,18 +81,14 @@ TEST(ExportedProblem, cmsContestHoldsTheTaskWithItsGroups) {
     const fs::path task = out / "cms" / "cycles";
     const std::string settings = readFile(task / "task.yaml");
     const ScoreTable table = problemScoreTable();
-    std::string groups;
-    for (const TestGroup& group : table.groups) {
-        groups += (groups.empty() ? "" : ", ") + std::string("[") + std::to_string(group.score) +
-                  ", " + std::to_string(group.testCount()) + "]";
-    }
+    // GroupMin's points and sizes of the valuer's groups: tests 1-2, 3-15, 16-42.
     const std::string lines[] = {"name: cycles",
                                  "primary_language: en",
                                  "score_mode: max_subtask",
                                  "public_testcases: all",
                                  "feedback_level: oi_restricted",
                                  "n_input: " + std::to_string(table.testCount),
-                                 "score_type_parameters: [" + groups + "]",
+                                 "score_type_parameters: [[0, 2], [40, 13], [60, 27]]",
                                  "memory_limit: " + std::to_string(contest::memoryLimitMiB)};
     for (const std::string& line : lines) {
         EXPECT_TRUE(contains(settings, "\n" + line + "\n")) << line;

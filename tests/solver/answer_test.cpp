@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "answer_cases.h"
@@ -23,11 +24,20 @@ TEST(Answer, reducesTheCountAndWritesARemainderOfZeroAsK) {
     }
 }
 
-TEST(Answer, coversBothOrientationsOfTheLargestProblemGrid) {
+// The residues of the problem's largest grid are its exact count reduced, in
+// decimal here, apart from both arithmetics of the counter.
+TEST(Answer, reducesTheLargestProblemGridsExactCountForEveryK) {
     const std::optional<std::string> exact = answerFor({100, 8, 0});
     ASSERT_TRUE(exact);
     EXPECT_EQ(exact->size(), 192u);
-    EXPECT_EQ(answerFor({8, 100, 0}), exact);
+    for (const std::int32_t k : {2, 1'000'000'007, 2'147'483'647, -65'536}) {
+        const auto modulus = static_cast<std::uint64_t>(k < 0 ? -std::int64_t{k} : k);
+        std::uint64_t remainder = 0;
+        for (const char digit : *exact) remainder = (remainder * 10 + (digit - '0')) % modulus;
+        const std::string expected = remainder == 0 ? std::to_string(k) : std::to_string(remainder);
+        EXPECT_EQ(answerFor({100, 8, k}), expected) << k;
+        EXPECT_EQ(answerFor({8, 100, k}), expected) << k;
+    }
 }
 
 TEST(Answer, refusesGridsBeyondTheEnvelopeAndNamesTheLimit) {

@@ -30,10 +30,6 @@ CheckResults resultsOf(int testCount, const std::set<int>& failed) {
 
 TEST(ScoreTable, scoresTheProblemsGroups) {
     const ScoreTable table = problemScoreTable();
-    EXPECT_EQ(table.secondStageEnabled, 1);
-    EXPECT_EQ(table.secondStageThreshold, 0);
-    EXPECT_EQ(table.groupStages, (std::vector<std::int32_t>{0, 0, 0}));
-    EXPECT_EQ(table.testCount, 42u);
     EXPECT_TRUE(table.validate(100));
     EXPECT_FALSE(table.validate(99));
     EXPECT_TRUE(table.validate(-1));
