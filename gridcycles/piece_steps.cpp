@@ -8,12 +8,13 @@ constexpr std::uint32_t joinSlice = 4096;
 
 }  // namespace
 
-PieceSteps::PieceSteps(const FrontierTable& frontier, WorkCrew& threads, std::uint32_t states)
+PieceSteps::PieceSteps(const FrontierTable& frontier, WorkCrew& threads, std::uint32_t statesAPiece)
     : table(frontier),
       crew(threads),
-      pieceStates(states != 0 ? states
-                              : static_cast<std::uint32_t>(std::max<std::size_t>(
-                                    4096, table.stateCount() / (4 * std::size_t{crew.threadCount()})))) {
+      pieceStates(statesAPiece != 0
+                      ? statesAPiece
+                      : static_cast<std::uint32_t>(std::max<std::size_t>(
+                            4096, table.stateCount() / (4 * std::size_t{crew.threadCount()})))) {
     for (int column = 0; column < table.unmirroredColumns(); ++column) {
         cutSteps.push_back(cutStep(table, column, pieceStates, joinSlice));
     }

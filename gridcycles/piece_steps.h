@@ -13,10 +13,10 @@
 
 class PieceSteps {
 public:
-    // `pieceStates`: the states a piece holds at most; 0: about four pieces a
+    // `statesAPiece`: the states a piece holds at most; 0: about four pieces a
     // thread in each phase, so that none waits long for the last, of 4096 states
     // at least.
-    PieceSteps(const FrontierTable& table, WorkCrew& crew, std::uint32_t pieceStates = 0);
+    PieceSteps(const FrontierTable& frontier, WorkCrew& threads, std::uint32_t statesAPiece = 0);
 
     template <StepVisitor Step>
     void runStep(int column, const Step& step) {
