@@ -26,8 +26,8 @@
 // of disjoint states may run at once.
 template <class Counts>
 concept StateCounts = requires(Counts& counts, const Counts& done, std::size_t stateCount,
-                               int width, int vertexCount, std::uint32_t state,
-                               VertexExits exits, StatePairs pairs) {
+                               int width, int vertexCount, std::uint32_t state, VertexExits exits,
+                               StatePairs pairs) {
     counts.resize(stateCount, vertexCount);
     counts.setOne(state);
     { counts.step(exits) } -> StepVisitor;
@@ -74,7 +74,7 @@ concept StepRunner = requires(Runner& runner, Counts& counts, int column, Vertex
 // (rows 0) and after every row: the cycle state then holds the cycles of the grid
 // of that many rows, and a caller may read them or show how far the sweep is.
 template <StateCounts Counts, class Runner, class AfterRow>
-    requires StepRunner<Runner, Counts>
+requires StepRunner<Runner, Counts>
 auto sweepGrid(const FrontierTable& table, int length, Counts& counts, Runner& runner,
                AfterRow&& afterRow) {
     const int width = table.frontierWidth();

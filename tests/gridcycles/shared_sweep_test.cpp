@@ -23,7 +23,7 @@ std::string grid(int width, int length) {
 }
 
 struct Sharing {
-    unsigned threads;  // 1: in one pass
+    unsigned threads;           // 1: in one pass
     std::uint32_t pieceStates;  // 0: the runner's own choice
 };
 

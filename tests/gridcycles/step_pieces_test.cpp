@@ -120,11 +120,13 @@ TEST(StepPieces, makeTheWholeStepAndShareNoCountWithinAPhase) {
                 });
                 PhaseOwners innerJoins(table.stateCount());
                 ownPieces(innerJoins, pieces.innerJoins.size(), [&](std::size_t piece) {
-                    for (auto [from, to] : pieces.innerJoins[piece]) innerJoins.joinPaths(from, to, 1);
+                    for (auto [from, to] : pieces.innerJoins[piece])
+                        innerJoins.joinPaths(from, to, 1);
                 });
                 PhaseOwners outerJoins(table.stateCount());
                 ownPieces(outerJoins, pieces.outerJoins.size(), [&](std::size_t piece) {
-                    for (const RunCall& call : pieces.outerJoins[piece]) visitCall(call, outerJoins);
+                    for (const RunCall& call : pieces.outerJoins[piece])
+                        visitCall(call, outerJoins);
                 });
             }
         }
