@@ -44,8 +44,10 @@ RequestParse parseArguments(const std::vector<std::string>& arguments) {
             const auto threads = text ? number(*text, 1, mostThreads) : std::nullopt;
             if (!threads) return {std::nullopt, "--threads needs " + range(1, mostThreads)};
             request.threads = static_cast<unsigned>(*threads);
-        } else if (argument == "--all-lengths") {
-            request.allLengths = true;
+        } else if (argument == "--grid-lengths") {
+            request.gridLengths = true;
+        } else if (argument == "--cycle-lengths") {
+            request.cycleLengths = true;
         } else if (argument == "--progress") {
             request.progress = true;
         } else if (argument == "--help") {
@@ -56,6 +58,10 @@ RequestParse parseArguments(const std::vector<std::string>& arguments) {
         } else {
             sides.push_back(argument);
         }
+    }
+    if (request.gridLengths && request.cycleLengths) {
+        return {std::nullopt,
+                "--grid-lengths and --cycle-lengths count different tables: give one"};
     }
     if (sides.size() != 2) return {std::nullopt, usage};
     int* const targets[2] = {&request.rows, &request.columns};

@@ -12,7 +12,8 @@ struct GridRequest {
     int columns = 0;
     std::optional<std::uint64_t> modulus;  // none: the exact count
     std::optional<unsigned> threads;       // none: the cores available
-    bool allLengths = false;
+    bool gridLengths = false;              // every grid of the shorter side, 1 … the longer long
+    bool cycleLengths = false;             // the cycles of each length
     bool progress = false;
     bool help = false;
 };
@@ -23,6 +24,7 @@ struct RequestParse {
 };
 
 inline constexpr const char* usage =
-    "usage: gridcycles [--modulo K] [--threads N] [--all-lengths] [--progress] ROWS COLUMNS";
+    "usage: gridcycles [--modulo K] [--threads N] [--grid-lengths | --cycle-lengths] [--progress] "
+    "ROWS COLUMNS";
 
 RequestParse parseArguments(const std::vector<std::string>& arguments);

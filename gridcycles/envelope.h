@@ -22,3 +22,34 @@ inline std::optional<EnvelopeLimit> gridLimitPassed(int shorter, int longer) {
     return limitPassed(shorter, longer, maxGridShorterSide,
                        [](int width) { return gridLongestSideFor(width); });
 }
+
+// By cycle length every state keeps a count of each length up to the grid's
+// vertices (gridcycles/length_counts.h): the grids whose counts take at most
+// 12 GiB, of this machine's 16 GB. An exact count is reckoned at a 32-bit limb for
+// every 40 vertices and two more (the counts grow by about 0.7 bit a vertex:
+// 14 × 14 takes 2.4 GB against 2.9 reckoned). The longest side for `shorter`, or 0
+// where not even the square fits. Precondition: 1 ≤ shorter ≤ maxGridShorterSide.
+inline int cycleLengthLongestSide(int shorter, bool exact) {
+    constexpr double mostBytes = 12.0 * (1 << 30);
+    const double states = static_cast<double>(WordRanking(shorter + 1).wordCount()) + 1;
+    int longest = 0;
+    for (int length = shorter; length <= gridLongestSideFor(shorter); ++length) {
+        const int vertices = shorter * length;
+        const double words = exact ? vertices / 40 + 2 : 1;
+        if (states * (vertices + 1) * words * 8 > mostBytes) break;
+        longest = length;
+    }
+    return longest;
+}
+
+// std::nullopt when the grid lies within the envelope by cycle length.
+// Precondition: 1 ≤ shorter ≤ longer.
+inline std::optional<EnvelopeLimit> cycleLengthLimitPassed(int shorter, int longer, bool exact,
+                                                           int& widest) {
+    widest = 1;
+    while (widest < maxGridShorterSide && cycleLengthLongestSide(widest + 1, exact) > 0) ++widest;
+    if (shorter > widest) return EnvelopeLimit{true, 0, 0};
+    const int longest = cycleLengthLongestSide(shorter, exact);
+    if (longer <= longest) return std::nullopt;
+    return EnvelopeLimit{false, shorter, longest};
+}

@@ -1,8 +1,10 @@
-// gridcycles [--modulo K] [--threads N] [--all-lengths] [--progress] ROWS COLUMNS:
-// the number of simple cycles of the grid of ROWS × COLUMNS vertices, exact or
-// modulo K, on every core; with --all-lengths one line "L count" for every length
-// L from 1 to the longer side, across the shorter. Exit status 0; 2 for bad
-// arguments; 1 beyond the envelope, out of memory, or when the output fails.
+// gridcycles [--modulo K] [--threads N] [--grid-lengths | --cycle-lengths]
+// [--progress] ROWS COLUMNS: the number of simple cycles of the grid of ROWS ×
+// COLUMNS vertices, exact or modulo K, on every core; with --grid-lengths one line
+// "L count" for every grid of the shorter side by L, L from 1 to the longer side;
+// with --cycle-lengths one line "L count" for the cycles of each even length L
+// from 4 to the longest. Exit status 0; 2 for bad arguments; 1 beyond the
+// envelope, out of memory, or when the output fails.
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,12 +15,14 @@
 #include <new>
 #include <string>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "common/available_cores.h"
 #include "gridcycles/arguments.h"
 #include "gridcycles/carried_counts.h"
 #include "gridcycles/envelope.h"
+#include "gridcycles/length_counts.h"
 #include "gridcycles/line_output.h"
 #include "gridcycles/piece_steps.h"
 #include "gridcycles/progress.h"
@@ -37,6 +41,14 @@ int fail(const std::string& message, int status) {
 std::string text(std::uint64_t residue) { return std::to_string(residue); }
 std::string text(const BigCount& count) { return count.toDecimal(); }
 
+// The longest cycle of a grid: every vertex, or all but one where their number is
+// odd; none in a single row or column.
+int longestCycle(int rows, int columns) {
+    if (rows < 2 || columns < 2) return 0;
+    const long long vertices = static_cast<long long>(rows) * columns;
+    return static_cast<int>(vertices - vertices % 2);
+}
+
 std::string gridName(const GridRequest& request) {
     return std::to_string(request.rows) + " x " + std::to_string(request.columns) + " vertices";
 }
@@ -50,24 +62,38 @@ void print(const std::string& line) {
     if (const int error = writeLine(STDOUT_FILENO, line); error != 0) throw OutputFailure{error};
 }
 
+// Whether Counts count the cycles of each length: a list of counts, not one.
+template <class Counts>
+constexpr bool countsByLength =
+    std::is_same_v<Counts, ModularLengthCounts> || std::is_same_v<Counts, ExactLengthCounts>;
+
 // The sweep across the shorter side, its lines printed or shown as they are done.
 template <class Counts, class Runner>
-void sweep(const GridRequest& request, const FrontierTable& table, Counts& counts,
-           Runner& runner) {
-    const int length = std::max(request.rows, request.columns);
+void sweep(const GridRequest& request, const FrontierTable& table, Counts& counts, Runner& runner) {
+    const int lineCount = std::max(request.rows, request.columns);
     // The cycle state's number is the count of the words before it.
-    Progress progress(request.progress, stderr, length, table.frontierWidth(), table.cycleState());
-    const auto last = sweepGrid(table, length, counts, runner,
-                                [&](int lines, const Counts& done, std::uint32_t cycleState) {
-                                    if (request.allLengths && lines > 0) {
-                                        progress.clear();
-                                        print(std::to_string(lines) + " " +
-                                              text(done.result(cycleState)));
-                                    }
-                                    progress.linesDone(lines);
-                                });
+    Progress progress(request.progress, stderr, lineCount, table.frontierWidth(),
+                      table.cycleState());
+    const auto last =
+        sweepGrid(table, lineCount, counts, runner,
+                  [&](int lines, const Counts& done, std::uint32_t cycleState) {
+                      if constexpr (!countsByLength<Counts>) {
+                          if (request.gridLengths && lines > 0) {
+                              progress.clear();
+                              print(std::to_string(lines) + " " + text(done.result(cycleState)));
+                          }
+                      }
+                      progress.linesDone(lines);
+                  });
     progress.end();
-    if (!request.allLengths) print(text(last));
+    if constexpr (countsByLength<Counts>) {
+        // Grids are bipartite: every cycle is of even length.
+        for (int length = 4; length <= longestCycle(request.rows, request.columns); length += 2) {
+            print(std::to_string(length) + " " + text(last[static_cast<std::size_t>(length)]));
+        }
+    } else if (!request.gridLengths) {
+        print(text(last));
+    }
 }
 
 // One thread runs each step in one pass; more share it in pieces.
@@ -85,11 +111,11 @@ void count(const GridRequest& request, Counts counts, WorkCrew& crew) {
 
 // Narrower frontiers are counted faster in one thread than shared: waking the crew
 // for each of a vertex's phases costs more than a phase over fewer than about
-// 850,000 states (width 15) saves, on 2 cores as on 15 (bench/README.md).
-constexpr int narrowestSharedWidth = 15;
-
-unsigned defaultThreadCount(int width) {
-    return width >= narrowestSharedWidth ? availableCores() : 1;
+// 850,000 states (width 15) saves, on 2 cores as on 15; by cycle length a state
+// holds a count of every length, and sharing pays from width 11 (bench/README.md).
+unsigned defaultThreadCount(int width, bool byCycleLength) {
+    const int narrowestShared = byCycleLength ? 11 : 15;
+    return width >= narrowestShared ? availableCores() : 1;
 }
 
 int run(const std::vector<std::string>& arguments) {
@@ -107,11 +133,26 @@ int run(const std::vector<std::string>& arguments) {
                         limitText(*limit, maxGridShorterSide) + ")",
                     1);
     }
+    int widest = 0;
+    if (request.cycleLengths) {
+        if (const auto limit =
+                cycleLengthLimitPassed(shorter, longer, !request.modulus.has_value(), widest)) {
+            return fail(gridName(request) + " is beyond the grids this program counts by " +
+                            (request.modulus ? "cycle length modulo K (" : "cycle length (") +
+                            limitText(*limit, widest) + ")",
+                        1);
+        }
+    }
     request.progress = request.progress || isatty(STDERR_FILENO) == 1;
-    const unsigned threadCount = request.threads.value_or(defaultThreadCount(shorter));
+    const unsigned threadCount =
+        request.threads.value_or(defaultThreadCount(shorter, request.cycleLengths));
     try {
         WorkCrew crew(threadCount);
-        if (request.modulus) {
+        if (request.cycleLengths && request.modulus) {
+            count(request, ModularLengthCounts(*request.modulus, shorter), crew);
+        } else if (request.cycleLengths) {
+            count(request, ExactLengthCounts(shorter), crew);
+        } else if (request.modulus) {
             count(request, ModularCounts(*request.modulus), crew);
         } else {
             count(request, CarriedCounts{}, crew);

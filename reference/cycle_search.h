@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "reference/grid_graph.h"
 
@@ -23,8 +24,10 @@ public:
     std::int32_t startVertex = 0;
     // Vertices on the current path; 0 between searches.
     std::int32_t pathLength = 0;
-    // Closing arcs found so far: twice the number of cycles once countCycles returns.
+    // Closing arcs found so far: twice the number of cycles once countCycles returns;
+    // and by the length of the cycle they close, in edges.
     std::int64_t cycleCount = 0;
+    std::array<std::int64_t, maxVertexCount + 1> cyclesByLength{};
 
 private:
     // Walks every simple path that extends the current one through v.
@@ -36,3 +39,5 @@ private:
 // The number of simple cycles of the grid of rowCount × columnCount vertices.
 // Precondition: the grid fits the tables (rowCount ≤ 101, columnCount ≤ 9).
 std::int64_t countCyclesBySearch(int rowCount, int columnCount);
+// The same by length: element L the cycles of L edges, L = 0 … the vertices.
+std::vector<std::int64_t> countCyclesByLengthBySearch(int rowCount, int columnCount);

@@ -23,7 +23,7 @@ public:
 
     std::size_t limbCount() const { return limbs; }
     std::uint64_t* data() { return words.get(); }
-    const std::uint64_t* count(std::uint32_t state) const { return &words[state * limbs]; }
+    const std::uint64_t* count(std::size_t state) const { return &words[state * limbs]; }
 
 private:
     static constexpr std::size_t statesAJob = 1 << 12;

@@ -43,11 +43,21 @@ CountsStep<std::size_t> ExactCounts::step(VertexExits exits) {
     return stepOver(limbs.data(), limbs.limbCount(), exits);
 }
 
-BigCount ExactCounts::result(std::uint32_t state) const {
-    const std::uint64_t* const count = limbs.count(state);
+bool carryLazyLimbs(std::uint64_t* count, std::size_t limbCount) {
+    std::uint64_t carry = 0;
+    for (std::size_t limb = 0; limb < limbCount; ++limb) {
+        const std::uint64_t word = count[limb] + carry;
+        count[limb] = word & 0xFFFF'FFFF;
+        carry = word >> 32;
+    }
+    assert(carry == 0);
+    return count[limbCount - 1] != 0;
+}
+
+BigCount lazyLimbsValue(const std::uint64_t* count, std::size_t limbCount) {
     std::vector<std::uint32_t> digits;
     std::uint64_t carry = 0;
-    for (std::size_t limb = 0; limb < limbs.limbCount(); ++limb) {
+    for (std::size_t limb = 0; limb < limbCount; ++limb) {
         const std::uint64_t word = count[limb] + carry;
         digits.push_back(static_cast<std::uint32_t>(word));
         carry = word >> 32;
@@ -56,19 +66,15 @@ BigCount ExactCounts::result(std::uint32_t state) const {
     return BigCount(std::move(digits));
 }
 
+BigCount ExactCounts::result(std::uint32_t state) const {
+    return lazyLimbsValue(limbs.count(state), limbs.limbCount());
+}
+
 void ExactCounts::normalise(std::size_t first, std::size_t end) {
     const std::size_t limbCount = limbs.limbCount();
     bool reachedTop = false;
     for (std::size_t state = first; state < end; ++state) {
-        std::uint64_t* const count = limbs.data() + state * limbCount;
-        std::uint64_t carry = 0;
-        for (std::size_t limb = 0; limb < limbCount; ++limb) {
-            const std::uint64_t word = count[limb] + carry;
-            count[limb] = word & 0xFFFF'FFFF;
-            carry = word >> 32;
-        }
-        assert(carry == 0);
-        reachedTop = reachedTop || count[limbCount - 1] != 0;
+        reachedTop = carryLazyLimbs(limbs.data() + state * limbCount, limbCount) || reachedTop;
     }
     if (reachedTop) topLimbUsed.store(true, std::memory_order_relaxed);
 }

@@ -107,6 +107,12 @@ inline int lazyNormalisingPeriod(std::size_t stateCount, int width) {
     return steps;
 }
 
+// One exact count of `limbCount` lazy limbs, 32 bits each in a 64-bit word: the
+// excess of every word carried into the next, and whether the top limb is then
+// used; and the count read out.
+bool carryLazyLimbs(std::uint64_t* count, std::size_t limbCount);
+BigCount lazyLimbsValue(const std::uint64_t* count, std::size_t limbCount);
+
 using OneWord = std::integral_constant<std::size_t, 1>;
 
 // Counts modulo m, 1 ≤ m ≤ 2^31.

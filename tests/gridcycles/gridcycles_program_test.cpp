@@ -76,7 +76,7 @@ TEST(GridcyclesProgram, printsEveryLengthAsSingleCountsGiveIt) {
     for (const auto& arguments : tables) {
         SCOPED_TRACE(joined(arguments));
         std::vector<std::string> all = arguments;
-        all.insert(all.begin(), "--all-lengths");
+        all.insert(all.begin(), "--grid-lengths");
         const std::vector<std::string> lines = linesOf(countOf(all));
         const int shorter = std::min(std::stoi(arguments.end()[-2]), std::stoi(arguments.back()));
         const int longer = std::max(std::stoi(arguments.end()[-2]), std::stoi(arguments.back()));
@@ -89,7 +89,7 @@ TEST(GridcyclesProgram, printsEveryLengthAsSingleCountsGiveIt) {
         }
     }
     // Two rows: a cycle is the ring around any run of at least two columns.
-    const std::vector<std::string> lines = linesOf(countOf({"--all-lengths", "2", "60"}));
+    const std::vector<std::string> lines = linesOf(countOf({"--grid-lengths", "2", "60"}));
     ASSERT_EQ(lines.size(), 60u);
     for (int length = 1; length <= 60; ++length) {
         EXPECT_EQ(lines[length - 1],
@@ -97,9 +97,38 @@ TEST(GridcyclesProgram, printsEveryLengthAsSingleCountsGiveIt) {
     }
 }
 
+// One line "L count" for every even length from 4 to the longest cycle.
+TEST(GridcyclesProgram, countsTheCyclesOfEachLength) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* output;
+    };
+    const Case cases[] = {
+        {{"--cycle-lengths", "4", "4"}, "4 9\n6 12\n8 26\n10 52\n12 76\n14 32\n16 6\n"},
+        {{"--cycle-lengths", "--modulo", "5", "4", "4"}, "4 4\n6 2\n8 1\n10 2\n12 1\n14 2\n16 1\n"},
+        // Nine vertices: the longest cycle leaves one out.
+        {{"3", "3", "--cycle-lengths"}, "4 4\n6 4\n8 5\n"},
+        {{"--cycle-lengths", "2", "2"}, "4 1\n"},
+        {{"--cycle-lengths", "1", "7"}, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(countOf(c.arguments), c.output) << joined(c.arguments);
+    // 6 x 5 shared among threads: 5 · 4 squares, 5 · 3 + 4 · 4 dominoes, 154 Hamiltonian
+    // cycles (the published count), and in all as many as the total.
+    const std::vector<std::string> lines =
+        linesOf(countOf({"--cycle-lengths", "--threads", "3", "6", "5"}));
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_EQ(lines[0], "4 20");
+    EXPECT_EQ(lines[1], "6 31");
+    EXPECT_EQ(lines[13], "30 154");
+    long long sum = 0;
+    for (const std::string& line : lines) sum += std::stoll(line.substr(line.find(' ') + 1));
+    EXPECT_EQ(std::to_string(sum) + "\n", countOf({"6", "5"}));
+}
+
 TEST(GridcyclesProgram, refusesBadArgumentsWithStatusTwo) {
     const std::string usage =
-        "usage: gridcycles [--modulo K] [--threads N] [--all-lengths] [--progress] ROWS COLUMNS";
+        "usage: gridcycles [--modulo K] [--threads N] [--grid-lengths | --cycle-lengths] "
+        "[--progress] ROWS COLUMNS";
     struct Case {
         std::vector<std::string> arguments;
         std::string message;
@@ -121,6 +150,10 @@ TEST(GridcyclesProgram, refusesBadArgumentsWithStatusTwo) {
         {{"--threads", "0", "5", "5"}, "--threads needs an integer from 1 to 1024"},
         {{"--threads", "1025", "5", "5"}, "--threads needs an integer from 1 to 1024"},
         {{"--threads", " 4", "5", "5"}, "--threads needs an integer from 1 to 1024"},
+        {{"--grid-lengths", "--cycle-lengths", "5", "5"},
+         "--grid-lengths and --cycle-lengths count different tables: give one"},
+        // The old name of --grid-lengths, which read as if it were about cycles.
+        {{"--all-lengths", "5", "5"}, "no option --all-lengths; " + usage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(joined(c.arguments));
@@ -155,6 +188,12 @@ TEST(GridcyclesProgram, namesTheLimitOfItsEnvelopeWithStatusOne) {
         {{"--modulo", "7", "501", "3"},
          "501 x 3 vertices is beyond the grids this program counts (at most 500 vertices on the "
          "longer side when the shorter has 3)"},
+        {{"--cycle-lengths", "16", "16"},
+         "16 x 16 vertices is beyond the grids this program counts by cycle length (at most 15 "
+         "vertices on the shorter side)"},
+        {{"--cycle-lengths", "--modulo", "3", "16", "43"},
+         "16 x 43 vertices is beyond the grids this program counts by cycle length modulo K (at "
+         "most 42 vertices on the longer side when the shorter has 16)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(joined(c.arguments));
@@ -168,7 +207,7 @@ TEST(GridcyclesProgram, namesTheLimitOfItsEnvelopeWithStatusOne) {
 TEST(GridcyclesProgram, reportsAnOutputOrMemoryThatFails) {
     RunOptions fullDisk;
     fullDisk.standardOutput = OutputTarget::DiskFull;
-    const ProgramRun full = runGridcycles({"--all-lengths", "3", "500"}, fullDisk);
+    const ProgramRun full = runGridcycles({"--grid-lengths", "3", "500"}, fullDisk);
     EXPECT_EQ(full.exitStatus, 1);
     EXPECT_EQ(full.standardError,
               "gridcycles: cannot write standard output: No space left on device\n");
@@ -184,10 +223,10 @@ TEST(GridcyclesProgram, reportsAnOutputOrMemoryThatFails) {
 // Under a file-size limit the line that does not fit is taken back whole: what
 // stays is whole lines of the table, or nothing of a single count.
 TEST(GridcyclesProgram, leavesNoCutLineAtAFileSizeLimit) {
-    const std::string table = countOf({"--all-lengths", "9", "60"});
+    const std::string table = countOf({"--grid-lengths", "9", "60"});
     RunOptions limited;
     limited.limits.fileSizeBytes = 100;  // the count of 9 x 60 has 113 digits
-    const std::vector<std::string> counts[] = {{"--all-lengths", "9", "60"}, {"9", "60"}};
+    const std::vector<std::string> counts[] = {{"--grid-lengths", "9", "60"}, {"9", "60"}};
     for (const std::vector<std::string>& arguments : counts) {
         SCOPED_TRACE(joined(arguments));
         const ProgramRun run = runGridcycles(arguments, limited);
@@ -359,7 +398,7 @@ TEST(GridcyclesProgram, drawsProgressOnlyWhenAskedOrOnATerminal) {
 // Both streams on one terminal: each line of the table shows on a line of its own,
 // with nothing of the progress line left on it.
 TEST(GridcyclesProgram, clearsTheProgressLineBeforeEachLineOfATable) {
-    const TerminalRun run = runAtTerminal({"--all-lengths", "4", "6"}, true);
+    const TerminalRun run = runAtTerminal({"--grid-lengths", "4", "6"}, true);
     if (run.drawn.empty()) GTEST_SKIP() << "no pseudo-terminal";
     EXPECT_EQ(run.exitStatus, 0);
     const std::vector<std::string> expected = {

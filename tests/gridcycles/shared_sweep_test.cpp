@@ -27,7 +27,7 @@ struct Sharing {
     std::uint32_t pieceStates;  // 0: the runner's own choice
 };
 
-// The count after each row, as --all-lengths prints it, with the table built and
+// The count after each row, as --grid-lengths prints it, with the table built and
 // the steps run as gridcycles runs them.
 template <class Counts>
 auto rowCounts(int width, int length, Counts counts, const Sharing& sharing) {
