@@ -135,7 +135,7 @@ TEST(ContestRules, readsTheValuersReplyByTheContestSystemsRules) {
                                          "-1",  "40 60",       "40\n60\n",
                                          "40x", "99999999999", "40" + std::string(1100, ' ')};
     for (const std::string& output : checkFailures) {
-        SCOPED_TRACE("\"" + output.substr(0, 20) + "\"");
+        SCOPED_TRACE(testing::Message() << '"' << output.substr(0, 20) << '"');
         const ValuerReply reply = readReply(output, 100);
         EXPECT_TRUE(reply.checkFailed);
         EXPECT_EQ(reply.score, 0);

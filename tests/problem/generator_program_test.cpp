@@ -21,7 +21,9 @@ struct Damaged {
 
 Damaged manifestWith(const std::string& testLine) {
     std::string manifest = readFile(MANIFEST_FILE);
-    const std::size_t start = manifest.find("\n" + testLine.substr(0, 4)) + 1;
+    std::string lineStart(1, '\n');
+    lineStart += testLine.substr(0, 4);  // a newline and the test's number
+    const std::size_t start = manifest.find(lineStart) + 1;
     const std::size_t end = manifest.find('\n', start);
     const auto linesBefore =
         std::count(manifest.begin(), manifest.begin() + static_cast<std::ptrdiff_t>(start), '\n');
