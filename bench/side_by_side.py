@@ -6,10 +6,12 @@ Usage: side_by_side.py INPUT RUNS PROGRAM... [-- ARGUMENT...]
 Each run starts every PROGRAM once, in a fresh order each time (forward on even
 runs, backward on odd ones), in a scratch folder whose cycles.in holds INPUT, with
 the ARGUMENTs; it prints each program's median wall time and its ratio to the first
-program's. On a shared machine whose speed drifts, taking turns gives every program
+program's. A PROGRAM may carry arguments of its own, quoted as one word as a shell
+would split it: "build/release/gridcycles/gridcycles --threads 1 16 16". On a shared machine whose speed drifts, taking turns gives every program
 the same drift, where a block of runs of one program and then a block of the next
 (as hyperfine does) gives the later block whatever the machine does then.
 """
+import shlex
 import statistics
 import subprocess
 import sys
@@ -24,14 +26,18 @@ def main():
     words = sys.argv[1:]
     arguments = words[words.index("--") + 1:] if "--" in words else []
     words = words[:words.index("--")] if "--" in words else words
-    text, runs, programs = words[0], int(words[1]), [str(Path(p).resolve()) for p in words[2:]]
+    text, runs, programs = words[0], int(words[1]), words[2:]
+    commands = {}
+    for program in programs:
+        path, *own = shlex.split(program)
+        commands[program] = [str(Path(path).resolve()), *own, *arguments]
     times = {program: [] for program in programs}
     with tempfile.TemporaryDirectory() as folder:
         Path(folder, "cycles.in").write_text(text + "\n")
         for run in range(runs):
             for program in programs if run % 2 == 0 else programs[::-1]:
                 start = time.perf_counter()
-                subprocess.run([program, *arguments], cwd=folder, check=True,
+                subprocess.run(commands[program], cwd=folder, check=True,
                                stdout=subprocess.DEVNULL)
                 times[program].append(time.perf_counter() - start)
     first = statistics.median(times[programs[0]])

@@ -40,6 +40,7 @@ auto byLength(int width, int length, Counts counts, unsigned threads = 1,
 
 std::vector<std::string> decimal(const std::vector<BigCount>& counts) {
     std::vector<std::string> texts;
+    texts.reserve(counts.size());
     for (const BigCount& count : counts) texts.push_back(count.toDecimal());
     return texts;
 }
@@ -59,6 +60,7 @@ std::string plus(const std::string& x, const std::string& y) {
 
 std::vector<std::string> decimal(const std::vector<std::int64_t>& counts) {
     std::vector<std::string> texts;
+    texts.reserve(counts.size());
     for (const std::int64_t count : counts) texts.push_back(std::to_string(count));
     return texts;
 }
@@ -88,6 +90,7 @@ TEST(LengthCounts, sumToTheTotalAndReduceAlikeOnAnyNumberOfThreads) {
         for (const BigCount& count : exact) sum = plus(sum, count.toDecimal());
         EXPECT_EQ(sum, countGridCycles(width, length, ExactCounts{}).toDecimal());
         std::vector<std::uint64_t> reduced;
+        reduced.reserve(exact.size());
         for (const BigCount& count : exact) reduced.push_back(count.remainder(prime));
         EXPECT_EQ(byLength(width, length, ModularLengthCounts(prime, width)), reduced);
         for (auto [threads, pieceStates] : {std::pair{2u, 7u}, {5u, 0u}}) {
