@@ -42,14 +42,20 @@ inline int cycleLengthLongestSide(int shorter, bool exact) {
     return longest;
 }
 
+// The widest grid by cycle length: every shorter side up to it fits.
+inline int cycleLengthWidest(bool exact) {
+    int widest = 1;
+    while (widest < maxGridShorterSide && cycleLengthLongestSide(widest + 1, exact) > 0) ++widest;
+    return widest;
+}
+
 // std::nullopt when the grid lies within the envelope by cycle length.
 // Precondition: 1 ≤ shorter ≤ longer.
-inline std::optional<EnvelopeLimit> cycleLengthLimitPassed(int shorter, int longer, bool exact,
-                                                           int& widest) {
-    widest = 1;
-    while (widest < maxGridShorterSide && cycleLengthLongestSide(widest + 1, exact) > 0) ++widest;
-    if (shorter > widest) return EnvelopeLimit{true, 0, 0};
-    const int longest = cycleLengthLongestSide(shorter, exact);
-    if (longer <= longest) return std::nullopt;
-    return EnvelopeLimit{false, shorter, longest};
+inline std::optional<EnvelopeLimit> cycleLengthLimitPassed(int shorter, int longer, bool exact) {
+    int (*const longestExact)(int) = [](int width) { return cycleLengthLongestSide(width, true); };
+    int (*const longestModular)(int) = [](int width) {
+        return cycleLengthLongestSide(width, false);
+    };
+    return limitPassed(shorter, longer, cycleLengthWidest(exact),
+                       exact ? longestExact : longestModular);
 }

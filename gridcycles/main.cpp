@@ -133,13 +133,12 @@ int run(const std::vector<std::string>& arguments) {
                         limitText(*limit, maxGridShorterSide) + ")",
                     1);
     }
-    int widest = 0;
+    const bool exact = !request.modulus;
     if (request.cycleLengths) {
-        if (const auto limit =
-                cycleLengthLimitPassed(shorter, longer, !request.modulus.has_value(), widest)) {
+        if (const auto limit = cycleLengthLimitPassed(shorter, longer, exact)) {
             return fail(gridName(request) + " is beyond the grids this program counts by " +
-                            (request.modulus ? "cycle length modulo K (" : "cycle length (") +
-                            limitText(*limit, widest) + ")",
+                            (exact ? "cycle length (" : "cycle length modulo K (") +
+                            limitText(*limit, cycleLengthWidest(exact)) + ")",
                         1);
         }
     }
