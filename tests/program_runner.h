@@ -24,6 +24,14 @@ inline constexpr bool addressSpaceLimitsWork = false;
 inline constexpr bool addressSpaceLimitsWork = true;
 #endif
 
+// LeakSanitizer, part of AddressSanitizer, starts a thread of its own as the
+// program ends: a process limit meant to refuse every thread refuses it too.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool programsStartNoThreadOfTheirOwn = false;
+#else
+inline constexpr bool programsStartNoThreadOfTheirOwn = true;
+#endif
+
 struct ProgramRun {
     std::string standardOutput;
     std::string standardError;

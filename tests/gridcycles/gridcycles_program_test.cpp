@@ -262,6 +262,7 @@ TEST(GridcyclesProgram, saysSoWhenItsThreadsCannotStart) {
     EXPECT_EQ(partly.standardOutput, "");
     EXPECT_EQ(partly.standardError,
               "gridcycles: cannot start 16 threads: Resource temporarily unavailable\n");
+    if (!programsStartNoThreadOfTheirOwn) GTEST_SKIP() << "the sanitizer's own thread";
     const ProgramRun alone = runGridcycles({"12", "12"}, withProcessLimit(1, 61802));
     EXPECT_EQ(alone.exitStatus, 0) << alone.standardError;
     EXPECT_EQ(alone.standardOutput, std::string(publishedSquareCounts[11]) + "\n");
