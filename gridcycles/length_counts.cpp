@@ -119,23 +119,12 @@ std::vector<std::uint64_t> ModularLengthCounts::result(std::uint32_t state) cons
 void ExactLengthCounts::resize(std::size_t stateCount, int vertexCount) {
     layout.reset(vertexCount, sweepWidth);
     // As for ExactCounts: no count reaches 2^vertexCount.
-    limbs.reset(stateCount * layout.lengthCount(), 2,
-                static_cast<std::size_t>(vertexCount) / 32 + 2);
+    limbs.reset(stateCount * layout.lengthCount(), static_cast<std::size_t>(vertexCount) / 32 + 2);
 }
 
 LengthStep ExactLengthCounts::step(VertexExits exits) {
     return stepOver(limbs.data(), layout.lengthCount(), limbs.limbCount(), layout.nextActive(),
                     exits);
-}
-
-void ExactLengthCounts::normalise(std::size_t first, std::size_t end) {
-    const std::size_t limbCount = limbs.limbCount();
-    const std::size_t lengths = layout.lengthCount();
-    bool reachedTop = false;
-    for (std::size_t count = first * lengths; count < end * lengths; ++count) {
-        reachedTop = carryLazyLimbs(limbs.data() + count * limbCount, limbCount) || reachedTop;
-    }
-    if (reachedTop) topLimbUsed.store(true, std::memory_order_relaxed);
 }
 
 void ExactLengthCounts::swapPairs(StatePairs pairs) {
@@ -152,7 +141,7 @@ std::vector<BigCount> ExactLengthCounts::result(std::uint32_t state) const {
     std::vector<BigCount> counts;
     counts.reserve(lengths);
     for (std::size_t length = 0; length < lengths; ++length) {
-        counts.push_back(lazyLimbsValue(limbs.count(state * lengths + length), limbs.limbCount()));
+        counts.push_back(limbs.value(state * lengths + length));
     }
     return counts;
 }

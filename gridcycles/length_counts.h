@@ -10,7 +10,6 @@
 #pragma once
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -99,12 +98,13 @@ public:
     int normalisingPeriod(std::size_t stateCount, int width) const {
         return lazyNormalisingPeriod(stateCount * layout.lengthCount(), width);
     }
-    void normalise(std::size_t first, std::size_t end);
-    bool needsAnotherLimb() const { return topLimbUsed.load(std::memory_order_relaxed); }
+    void normalise(std::size_t first, std::size_t end) {
+        limbs.normalise(first * layout.lengthCount(), end * layout.lengthCount());
+    }
+    bool needsAnotherLimb() const { return limbs.needsAnotherLimb(); }
     template <class RunJobs>
     void widen(RunJobs&& runJobs) {
         limbs.widen(runJobs);
-        topLimbUsed = false;
     }
     void swapPairs(StatePairs pairs);
     std::vector<BigCount> result(std::uint32_t state) const;
@@ -112,7 +112,5 @@ public:
 private:
     int sweepWidth;
     LengthLayout layout;
-    // A count for each state and length, in that order: the limb store's counts.
-    LimbStore limbs;
-    std::atomic<bool> topLimbUsed = false;
+    LazyLimbs limbs;  // a count for each state and length, in that order
 };

@@ -34,7 +34,7 @@ void ModularCounts::swapPairs(StatePairs pairs) {
 void ExactCounts::resize(std::size_t stateCount, int vertexCount) {
     // The sum of all counts at most doubles a vertex: no count reaches
     // 2^vertexCount, and the top limb stays free above the used ones.
-    limbs.reset(stateCount, 2, static_cast<std::size_t>(vertexCount) / 32 + 2);
+    limbs.reset(stateCount, static_cast<std::size_t>(vertexCount) / 32 + 2);
 }
 
 // A run of n states is n · limbCount consecutive words, so each call is one loop
@@ -43,38 +43,32 @@ CountsStep<std::size_t> ExactCounts::step(VertexExits exits) {
     return stepOver(limbs.data(), limbs.limbCount(), exits);
 }
 
-bool carryLazyLimbs(std::uint64_t* count, std::size_t limbCount) {
-    std::uint64_t carry = 0;
-    for (std::size_t limb = 0; limb < limbCount; ++limb) {
-        const std::uint64_t word = count[limb] + carry;
-        count[limb] = word & 0xFFFF'FFFF;
-        carry = word >> 32;
+void LazyLimbs::normalise(std::size_t first, std::size_t end) {
+    const std::size_t limbs = store.limbCount();
+    bool reachedTop = false;
+    for (std::size_t index = first; index < end; ++index) {
+        std::uint64_t* const count = store.data() + index * limbs;
+        std::uint64_t carry = 0;
+        for (std::size_t limb = 0; limb < limbs; ++limb) {
+            const std::uint64_t word = count[limb] + carry;
+            count[limb] = word & 0xFFFF'FFFF;
+            carry = word >> 32;
+        }
+        assert(carry == 0);
+        reachedTop = reachedTop || count[limbs - 1] != 0;
     }
-    assert(carry == 0);
-    return count[limbCount - 1] != 0;
+    if (reachedTop) topLimbUsed.store(true, std::memory_order_relaxed);
 }
 
-BigCount lazyLimbsValue(const std::uint64_t* count, std::size_t limbCount) {
+BigCount LazyLimbs::value(std::size_t index) const {
+    const std::uint64_t* const count = store.count(index);
     std::vector<std::uint32_t> digits;
     std::uint64_t carry = 0;
-    for (std::size_t limb = 0; limb < limbCount; ++limb) {
+    for (std::size_t limb = 0; limb < store.limbCount(); ++limb) {
         const std::uint64_t word = count[limb] + carry;
         digits.push_back(static_cast<std::uint32_t>(word));
         carry = word >> 32;
     }
     for (; carry != 0; carry >>= 32) digits.push_back(static_cast<std::uint32_t>(carry));
     return BigCount(std::move(digits));
-}
-
-BigCount ExactCounts::result(std::uint32_t state) const {
-    return lazyLimbsValue(limbs.count(state), limbs.limbCount());
-}
-
-void ExactCounts::normalise(std::size_t first, std::size_t end) {
-    const std::size_t limbCount = limbs.limbCount();
-    bool reachedTop = false;
-    for (std::size_t state = first; state < end; ++state) {
-        reachedTop = carryLazyLimbs(limbs.data() + state * limbCount, limbCount) || reachedTop;
-    }
-    if (reachedTop) topLimbUsed.store(true, std::memory_order_relaxed);
 }

@@ -107,11 +107,31 @@ inline int lazyNormalisingPeriod(std::size_t stateCount, int width) {
     return steps;
 }
 
-// One exact count of `limbCount` lazy limbs, 32 bits each in a 64-bit word: the
-// excess of every word carried into the next, and whether the top limb is then
-// used; and the count read out.
-bool carryLazyLimbs(std::uint64_t* count, std::size_t limbCount);
-BigCount lazyLimbsValue(const std::uint64_t* count, std::size_t limbCount);
+// Exact counts of lazy limbs, 32 bits each in a 64-bit word, all with the same
+// number of limbs. Normalising carries every word's excess into the next limb and
+// notes when a carry reached a top limb: then all counts must widen.
+// Invariant: every top limb is zero after normalising and widening, so the lazy
+// sums leave it zero and the carries of the limb below always have room.
+class LazyLimbs {
+public:
+    void reset(std::size_t counts, std::size_t maxLimbs) { store.reset(counts, 2, maxLimbs); }
+    std::uint64_t* data() { return store.data(); }
+    std::size_t limbCount() const { return store.limbCount(); }
+    // Counts [first, end); ranges apart may be normalised at once.
+    void normalise(std::size_t first, std::size_t end);
+    bool needsAnotherLimb() const { return topLimbUsed.load(std::memory_order_relaxed); }
+    template <class RunJobs>
+    void widen(RunJobs&& runJobs) {
+        store.widen(runJobs);
+        topLimbUsed = false;
+    }
+    void swapPairs(StatePairs pairs) { store.swapPairs(pairs); }
+    BigCount value(std::size_t count) const;
+
+private:
+    LimbStore store;
+    std::atomic<bool> topLimbUsed = false;
+};
 
 using OneWord = std::integral_constant<std::size_t, 1>;
 
@@ -152,21 +172,15 @@ public:
     }
     // Carries every word's excess over 32 bits into the next limb, for the states
     // [first, end).
-    void normalise(std::size_t first, std::size_t end);
-    // Whether normalising carried into a top limb, so that all counts must widen.
-    bool needsAnotherLimb() const { return topLimbUsed.load(std::memory_order_relaxed); }
-    // Gives every count one more limb, keeping the top one zero.
+    void normalise(std::size_t first, std::size_t end) { limbs.normalise(first, end); }
+    bool needsAnotherLimb() const { return limbs.needsAnotherLimb(); }
     template <class RunJobs>
     void widen(RunJobs&& runJobs) {
         limbs.widen(runJobs);
-        topLimbUsed = false;
     }
     void swapPairs(StatePairs pairs) { limbs.swapPairs(pairs); }
-    BigCount result(std::uint32_t state) const;
+    BigCount result(std::uint32_t state) const { return limbs.value(state); }
 
 private:
-    // Invariant: every top limb is zero after normalising and widening, so the
-    // lazy sums leave it zero and the carries of the limb below always have room.
-    LimbStore limbs;
-    std::atomic<bool> topLimbUsed = false;  // set by normalising ranges at once
+    LazyLimbs limbs;  // a count a state
 };
