@@ -4,7 +4,8 @@
 # First all of them side by side in one hyperfine run, each started in its own
 # folder through `env -C` (which execs the program, no shell); then the trivial
 # and the problem's inputs once more without `env`, hyperfine started in each
-# input's folder in turn. Usage: bench/process_times.sh [path/to/cycles]
+# input's folder in turn; then each input's peak memory from /usr/bin/time.
+# Usage: bench/process_times.sh [path/to/cycles]
 set -euo pipefail
 cycles=$(realpath "${1:-build/release/solver/cycles}")
 scratch=$(mktemp -d)
@@ -28,4 +29,7 @@ for result in results:
 PYTHON
 for i in 0 1 2; do
     (cd "$scratch/$i" && hyperfine -N --warmup 20 --runs 300 -n "${inputs[$i]}, no env" "$cycles")
+done
+for i in "${!inputs[@]}"; do
+    (cd "$scratch/$i" && /usr/bin/time -f "peak memory ${inputs[$i]}: %M KB" "$cycles")
 done

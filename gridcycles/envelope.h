@@ -1,6 +1,6 @@
 // The grids gridcycles counts, in vertices per side, whichever way round: those of
 // cycles, and frontiers of 19 and 20 vertices up to 40 long. The slowest of those,
-// 20 × 40 exact, takes about three minutes and 14 GB on every core of the machine
+// 20 × 40 exact, takes about a minute and a half and 13 GB on every core of the machine
 // of bench/README.md.
 #pragma once
 

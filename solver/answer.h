@@ -14,7 +14,7 @@
 // Largest grids answered, in vertices per side, whichever way round: at most
 // maxShorterSide on the shorter side, and at most longestSideFor(shorter) on the
 // longer one. The lengths keep every count, exact ones included, within about
-// two minutes and 3 GB on the machine of bench/README.md, release build.
+// a minute and a half and 3 GB on the machine of bench/README.md, release build.
 inline constexpr int maxShorterSide = 18;
 static_assert(maxShorterSide <= maxFrontierWidth);
 
