@@ -126,7 +126,7 @@ public:
         topLimbUsed = false;
     }
     void swapPairs(StatePairs pairs) { store.swapPairs(pairs); }
-    BigCount value(std::size_t count) const;
+    BigCount value(std::size_t index) const;
 
 private:
     LimbStore store;
