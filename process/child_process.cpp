@@ -29,7 +29,8 @@ struct Report {
     bool started = false;
     bool wallTimeExceeded = false;
     bool stopped = false;
-    int status = 0;  // as wait4 gives it
+    double wallSeconds = 0;  // from the program's start to its end
+    int status = 0;          // as wait4 gives it
     rusage usage{};
 };
 
@@ -217,7 +218,10 @@ void waitForProgram(pid_t program, double wallSeconds, Report& report) {
     const sigset_t signals = keeperSignals();
     for (;;) {
         const pid_t done = wait4(program, &report.status, WNOHANG, &report.usage);
-        if (done == program || (done < 0 && errno != EINTR)) return;
+        if (done == program || (done < 0 && errno != EINTR)) {
+            report.wallSeconds = secondsSince(start);
+            return;
+        }
         int received = 0;
         if (wallSeconds <= 0 || report.wallTimeExceeded || report.stopped) {
             received = sigwaitinfo(&signals, nullptr);
@@ -366,6 +370,7 @@ ChildOutcome runChild(const ChildCommand& command) {
     };
     outcome.started = true;
     outcome.wallTimeExceeded = report.wallTimeExceeded;
+    outcome.wallSeconds = report.wallSeconds;
     outcome.cpuSeconds = seconds(report.usage.ru_utime) + seconds(report.usage.ru_stime);
     outcome.peakMemoryBytes = static_cast<unsigned long long>(report.usage.ru_maxrss) * 1024;
     outcome.exited = WIFEXITED(report.status);

@@ -45,8 +45,9 @@ struct ChildOutcome {
     int exitStatus = -1;
     int signal = 0;  // the signal that ended it, when it did not exit
     bool wallTimeExceeded = false;
-    bool stopped = false;   // ended early by endEveryChild (or never started for it)
-    double cpuSeconds = 0;  // user + system
+    bool stopped = false;    // ended early by endEveryChild (or never started for it)
+    double cpuSeconds = 0;   // user + system
+    double wallSeconds = 0;  // from its start to its end
     unsigned long long peakMemoryBytes = 0;  // largest resident set
 };
 

@@ -74,6 +74,8 @@ TestRecord judgeTest(const fs::path& solution, const InstalledTest& test, const 
         record.status = outputStatus(runFolder / "cycles.out", test.answer);
     }
     record.score = record.status == TestStatus::Ok ? 1 : 0;
+    if (record.status == TestStatus::TimeLimit)
+        record.timeLimitReason = timeLimitReason(run, limits);
     record.cpuSeconds = run.cpuSeconds;
     record.peakMemoryBytes = run.peakMemoryBytes;
     removeTree(folder);
@@ -120,6 +122,24 @@ TestStatus runStatus(const ChildOutcome& run, const ContestLimits& limits) {
     if (outOfTime) return TestStatus::TimeLimit;
     if (!run.started || !run.exited || run.exitStatus != 0) return TestStatus::RunTimeError;
     return TestStatus::Ok;
+}
+
+std::string timeLimitReason(const ChildOutcome& run, const ContestLimits& limits) {
+    auto seconds = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3g s", value);
+        return std::string(text);
+    };
+    if (run.wallTimeExceeded) {
+        return "killed at the wall-clock limit of " + seconds(limits.wallSeconds);
+    }
+    if (!run.exited && run.signal == SIGXCPU) {
+        return "SIGXCPU at the CPU time limit of " + seconds(limits.cpuSeconds);
+    }
+    char over[64];
+    std::snprintf(over, sizeof over, "CPU time %.3f s over the limit of %g s", run.cpuSeconds,
+                  limits.cpuSeconds);
+    return over;
 }
 
 TestStatus outputStatus(const fs::path& output, std::int64_t answer) {

@@ -54,7 +54,14 @@ struct TestRecord {
     int score = 0;  // 1 when the test passed
     double cpuSeconds = 0;
     unsigned long long peakMemoryBytes = 0;
+    // For a time limit, what ended the run: "SIGXCPU at the CPU time limit of 1 s"
+    // (the CPU time the kernel accounts in ticks may then read a little under it),
+    // "CPU time 1.020 s over the limit of 1 s", "killed at the wall-clock limit of 10 s".
+    std::string timeLimitReason;
 };
+
+// What ended a run that runStatus calls TimeLimit, as TestRecord words it.
+std::string timeLimitReason(const ChildOutcome& run, const ContestLimits& limits);
 
 struct ValuerReply {
     bool checkFailed = true;

@@ -96,8 +96,10 @@ int judge(const fs::path& solution, const fs::path& testFolder) {
     const std::vector<TestRecord> records = judgeAll(solution, tests, work, ContestLimits{});
     for (std::size_t i = 0; i < tests.size(); ++i) {
         const TestRecord& record = records[i];
-        std::printf("%s %s %6.3f s %7.1f MB\n", tests[i].name.c_str(), statusName(record.status),
-                    record.cpuSeconds, static_cast<double>(record.peakMemoryBytes) / 1e6);
+        std::printf("%s %s %6.3f s %7.1f MB%s%s\n", tests[i].name.c_str(),
+                    statusName(record.status), record.cpuSeconds,
+                    static_cast<double>(record.peakMemoryBytes) / 1e6,
+                    record.timeLimitReason.empty() ? "" : "  ", record.timeLimitReason.c_str());
     }
     const ValuerReply reply =
         runValuer(VALUER_PROGRAM, verdictStream(records), work / "valuer", fullScore);

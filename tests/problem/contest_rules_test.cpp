@@ -114,10 +114,10 @@ TEST(ContestRules, checksTheOutputAsTheIntegerCheckerDoes) {
 }
 
 TEST(ContestRules, writesTheVerdictStreamAsTheContestSystemDoes) {
-    const std::vector<TestRecord> records = {{TestStatus::Ok, 1, 0.015, 0},
-                                             {TestStatus::WrongAnswer, 0, 0.003, 0},
-                                             {TestStatus::PresentationError, 0, 0.2, 0},
-                                             {TestStatus::TimeLimit, 0, 1.0, 0}};
+    const std::vector<TestRecord> records = {{TestStatus::Ok, 1, 0.015, 0, ""},
+                                             {TestStatus::WrongAnswer, 0, 0.003, 0, ""},
+                                             {TestStatus::PresentationError, 0, 0.2, 0, ""},
+                                             {TestStatus::TimeLimit, 0, 1.0, 0, "SIGXCPU"}};
     EXPECT_EQ(verdictStream(records), "4\n0 1 15\n5 0 3\n4 0 200\n3 0 1000\n");
 }
 
@@ -143,3 +143,37 @@ TEST(ContestRules, readsTheValuersReplyByTheContestSystemsRules) {
 }
 
 }  // namespace
+
+// A time limit says what ended the run: the CPU time the kernel accounts in ticks
+// may read under the limit when SIGXCPU ended it.
+TEST(ContestRules, namesWhatEndedARunOverItsTime) {
+    const ContestLimits limits;
+    struct Case {
+        const char* name;
+        ChildOutcome run;
+        const char* reason;
+    };
+    ChildOutcome signalled;
+    signalled.started = true;
+    signalled.signal = SIGXCPU;
+    signalled.cpuSeconds = 0.967;
+    ChildOutcome waiting;
+    waiting.started = true;
+    waiting.signal = SIGKILL;
+    waiting.wallTimeExceeded = true;
+    ChildOutcome over;
+    over.started = true;
+    over.exited = true;
+    over.exitStatus = 0;
+    over.cpuSeconds = 1.02;
+    const Case cases[] = {
+        {"SIGXCPU", signalled, "SIGXCPU at the CPU time limit of 1 s"},
+        {"wall clock", waiting, "killed at the wall-clock limit of 10 s"},
+        {"over", over, "CPU time 1.020 s over the limit of 1 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(runStatus(c.run, limits), TestStatus::TimeLimit);
+        EXPECT_EQ(timeLimitReason(c.run, limits), c.reason);
+    }
+}

@@ -109,7 +109,7 @@ std::string streamOf(const ContestRunOutput& output) {
     std::vector<TestRecord> records;
     for (const std::string& status : output.statuses) {
         const TestStatus value = statuses.at(status);
-        records.push_back({value, value == TestStatus::Ok ? 1 : 0, 0, 0});
+        records.push_back({value, value == TestStatus::Ok ? 1 : 0, 0, 0, ""});
     }
     return verdictStream(records);
 }
