@@ -268,7 +268,7 @@ def queue_solutions(solutions, build, runner, folders, fields, account, as_root)
     """One job a solution, each written whole before it enters the queue."""
     queue = runner / "var/queue"
     for run_id, (name, _) in enumerate(solutions, start=1):
-        program = build / "solver/cycles" if name == "cycles" else build / "solutions" / name
+        program = build / "solutions" / name
         if not program.is_file():
             fail(f"no program {program}: build the problem first")
         packet = f"{run_id:06d}"

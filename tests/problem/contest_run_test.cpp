@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -30,9 +31,7 @@ namespace fs = std::filesystem;
 
 const std::size_t testCount = problemScoreTable().testCount;
 
-fs::path programOf(const std::string& name) {
-    return name == "cycles" ? fs::path(CYCLES_PROGRAM) : fs::path(SOLUTIONS_DIR) / name;
-}
+fs::path programOf(const std::string& name) { return fs::path(SOLUTIONS_DIR) / name; }
 
 fs::path workFolder(const std::string& name) { return fs::path(WORK_ROOT) / name; }
 
@@ -136,6 +135,18 @@ std::vector<int> testsOneTo(int last) {
     std::vector<int> numbers(static_cast<std::size_t>(last));
     for (int i = 0; i < last; ++i) numbers[static_cast<std::size_t>(i)] = i + 1;
     return numbers;
+}
+
+TEST(ContestRun, theSolutionsFolderHoldsExactlyTheSolutionsOfTheScores) {
+    std::vector<std::string> promised;
+    for (const PromisedScore& solution : promisedScores()) promised.push_back(solution.name);
+    std::sort(promised.begin(), promised.end());
+    std::vector<std::string> built;
+    for (const auto& entry : fs::directory_iterator(SOLUTIONS_DIR)) {
+        built.push_back(entry.path().filename().string());
+    }
+    std::sort(built.begin(), built.end());
+    EXPECT_EQ(built, promised);
 }
 
 TEST(ContestRun, everySolutionGetsTheScoreItMust) {
