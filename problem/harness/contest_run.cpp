@@ -1,10 +1,7 @@
 // One solution judged test by test under the contest's limits, then scored by the valuer.
 #include "problem/harness/contest_run.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -28,17 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t replyLimit = 1024;
-
-// Only a regular file is read: a FIFO, a device or a folder as cycles.out is no
-// output, and opening it must not wait for a writer that never comes.
-bool isRegularFile(const fs::path& path) {
-    const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0) return false;
-    struct stat status {};
-    const bool regular = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
-    close(file);
-    return regular;
-}
 
 // The largest test file this run reads: tests of this problem are one line.
 constexpr std::size_t testFileLimit = 1 << 20;
@@ -143,7 +129,11 @@ std::string timeLimitReason(const ChildOutcome& run, const ContestLimits& limits
 }
 
 TestStatus outputStatus(const fs::path& output, std::int64_t answer) {
-    if (!isRegularFile(output)) return TestStatus::PresentationError;
+    // Only a regular file is read, checked before it is opened: a FIFO, a device or a
+    // folder as cycles.out is no output, and opening a FIFO would wait for a writer
+    // that never comes. Every process of the solution has ended by now.
+    std::error_code error;
+    if (!fs::is_regular_file(output, error)) return TestStatus::PresentationError;
     std::ifstream text(output, std::ios::binary);
     if (!text) return TestStatus::PresentationError;
     switch (checkInteger(text, answer)) {
