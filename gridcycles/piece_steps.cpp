@@ -15,7 +15,8 @@ PieceSteps::PieceSteps(const FrontierTable& frontier, WorkCrew& threads, std::ui
                       ? statesAPiece
                       : static_cast<std::uint32_t>(std::max<std::size_t>(
                             4096, table.stateCount() / (4 * std::size_t{crew.threadCount()})))) {
-    for (int column = 0; column < table.unmirroredColumns(); ++column) {
-        cutSteps.push_back(cutStep(table, column, pieceStates, joinSlice));
-    }
+    cutSteps.resize(static_cast<std::size_t>(table.unmirroredColumns()));
+    crew.run(cutSteps.size(), [&](std::size_t column) {
+        cutSteps[column] = cutStep(table, static_cast<int>(column), pieceStates, joinSlice);
+    });
 }

@@ -25,9 +25,8 @@ public:
         crew.run(pieces.moves.size(), [&](std::size_t piece) {
             for (const RunCall& call : pieces.moves[piece]) visitCall(call, step);
         });
-        crew.run(pieces.innerJoins.size(), [&](std::size_t piece) {
-            for (auto [from, to] : pieces.innerJoins[piece]) step.joinPaths(from, to, 1);
-        });
+        crew.run(pieces.innerJoins.size(),
+                 [&](std::size_t piece) { visitJoins(pieces.innerJoins[piece], step); });
         crew.run(pieces.outerJoins.size(), [&](std::size_t piece) {
             for (const RunCall& call : pieces.outerJoins[piece]) visitCall(call, step);
         });

@@ -12,7 +12,7 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
+#include <span>
 #include <vector>
 
 #include "solver/frontier_table.h"
@@ -24,12 +24,26 @@ struct RunCall {
     RunMove run;
 };
 
+// The "((" joins of one prefix into one slice of its "  " run, each of one state:
+// for every i of `order`, "((" word sources + i onto targets + innerTargets[i].
+// Held as the prefix's runs and a part of an order shared by all prefixes of the
+// same depth, not as a pair of states a join: a step of a wide frontier has more
+// "((" words than a tenth of its states.
+struct InnerJoinPiece {
+    std::uint32_t sources;  // the "((" run's first state
+    std::uint32_t targets;  // the "  " run's first state
+    std::span<const std::uint32_t> order;
+    std::span<const std::uint32_t> innerTargets;
+};
+
 struct StepPieces {
     std::uint32_t closingState = noState;
     std::vector<std::vector<RunCall>> moves;
-    // innerJoins[p]: the "((" joins of a piece, each of one state: from, to.
-    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> innerJoins;
+    std::vector<InnerJoinPiece> innerJoins;
     std::vector<std::vector<RunCall>> outerJoins;
+    // For each depth's innerTargets, the "((" words by the slice their target
+    // lies in, in rank order within it: each piece's order is a part of one.
+    std::vector<std::vector<std::uint32_t>> innerOrders;
 };
 
 // The step of `column` cut into pieces of about `pieceStates` states each, the "(("
@@ -37,6 +51,13 @@ struct StepPieces {
 // Precondition: column < table.unmirroredColumns(), pieceStates, joinSlice ≥ 1.
 StepPieces cutStep(const FrontierTable& table, int column, std::uint32_t pieceStates,
                    std::uint32_t joinSlice);
+
+template <StepVisitor Visitor>
+void visitJoins(const InnerJoinPiece& piece, Visitor& visitor) {
+    for (const std::uint32_t i : piece.order) {
+        visitor.joinPaths(piece.sources + i, piece.targets + piece.innerTargets[i], 1);
+    }
+}
 
 template <StepVisitor Visitor>
 void visitCall(const RunCall& call, Visitor& visitor) {

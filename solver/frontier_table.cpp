@@ -1,45 +1,53 @@
-// The table's construction: every word listed once in rank order, each column's
-// runs described from them, every "((" word's target and every word's mirror
-// ranked, each step a set of jobs that may run at once. O(states × slots).
+// The table's construction: each column's runs described, every "((" word's
+// target and every word's mirror ranked, the words listed by each job as it goes,
+// each step a set of jobs that may run at once. O(states × slots).
 #include "solver/frontier_table.h"
 
 #include <algorithm>
-#include <memory>
+#include <type_traits>
 
 namespace {
 
-// Calls found(word, open) for every filling of slots [slot, end) on top of `word`,
-// which has `depth` brackets open before `slot`, that leaves `open` ≤ `mostOpen`
-// brackets open after `end`, in rank order; returns `found` as it is then. With
-// end the last slot and mostOpen 0: every balanced word.
+// Calls found(word) for the words of ranks [first, first + count), in rank order:
+// the table lists the words a job needs as it needs them, instead of keeping all
+// of them (8 bytes a state). Whole subtrees before the first are skipped by their
+// number of completions.
 template <class Found>
-Found listWords(int slot, int end, int depth, int mostOpen, std::uint64_t word, Found found) {
-    if (depth > mostOpen + (end - slot)) return found;
-    if (slot == end) {
-        found(word, depth);
-        return found;
+class RankRange {
+public:
+    RankRange(const WordRanking& ranking, std::uint32_t first, std::uint32_t count, Found& found)
+        : wordRanking(ranking), skip(first), left(count), out(found) {}
+    void list(int slots) { list(0, slots, 0, 0); }
+
+private:
+    void list(int slot, int slots, int depth, std::uint64_t word) {
+        if (left == 0) return;
+        const std::uint32_t ways = wordRanking.completions(slots - slot, depth);
+        if (skip >= ways) {
+            skip -= ways;
+            return;
+        }
+        if (slot == slots) {
+            out(word);
+            --left;
+            return;
+        }
+        list(slot + 1, slots, depth, word);
+        list(slot + 1, slots, depth + 1, withSlot(word, slot, Slot::Opening));
+        if (depth > 0) list(slot + 1, slots, depth - 1, withSlot(word, slot, Slot::Closing));
     }
-    found = listWords(slot + 1, end, depth, mostOpen, word, found);
-    found =
-        listWords(slot + 1, end, depth + 1, mostOpen, withSlot(word, slot, Slot::Opening), found);
-    if (depth > 0) {
-        found = listWords(slot + 1, end, depth - 1, mostOpen, withSlot(word, slot, Slot::Closing),
-                          found);
-    }
-    return found;
+
+    const WordRanking& wordRanking;
+    std::uint32_t skip;
+    std::uint32_t left;
+    Found& out;
+};
+
+template <class Found>
+void listRanks(const WordRanking& ranking, int slots, std::uint32_t first, std::uint32_t count,
+               Found&& found) {
+    RankRange<std::remove_reference_t<Found>>(ranking, first, count, found).list(slots);
 }
-
-// Writes the words it is given one after the other.
-struct WordWriter {
-    std::uint64_t* out;
-    void operator()(std::uint64_t word, int /*open*/) { *out++ = word; }
-};
-
-// Keeps the prefixes it is given, with their open brackets.
-struct PrefixList {
-    std::vector<std::pair<std::uint64_t, int>>* prefixes;
-    void operator()(std::uint64_t prefix, int open) const { prefixes->emplace_back(prefix, open); }
-};
 
 // [first, end) cut into slices of at most `size`.
 template <class Slice>
@@ -51,27 +59,10 @@ void forEachSlice(std::uint32_t first, std::uint32_t end, std::uint32_t size, Sl
 
 }  // namespace
 
-FrontierTable::WordListing FrontierTable::startListing() const {
-    const int slots = width + 1;
-    WordListing listing;
-    listing.words = std::make_unique_for_overwrite<std::uint64_t[]>(wordRanking.wordCount());
-    listing.prefixSlots = std::min(slots, 8);
-    listWords(0, listing.prefixSlots, 0, slots - listing.prefixSlots, 0,
-              PrefixList{&listing.prefixes});
-    return listing;
-}
-
-void FrontierTable::listWordsOf(WordListing& listing, std::size_t prefix) const {
-    const auto [prefixWord, open] = listing.prefixes[prefix];
-    const WordWriter first{listing.words.get() +
-                           wordRanking.prefixWeight(prefixWord, listing.prefixSlots)};
-    listWords(listing.prefixSlots, width + 1, open, 0, prefixWord, first);
-}
-
-std::vector<FrontierTable::JoinSlice> FrontierTable::describeColumns(const std::uint64_t* words) {
+std::vector<FrontierTable::JoinSlice> FrontierTable::describeColumns() {
     std::vector<JoinSlice> slices;
     for (int column = 0; column < unmirroredColumns(); ++column) {
-        runs.push_back(describeColumn(column, words));
+        runs.push_back(describeColumn(column));
         ColumnRuns& step = runs.back();
         for (int depth = 0; depth <= column; ++depth) {
             // The endings of the "((" run are those of the words E…E (…(( with
@@ -93,29 +84,28 @@ std::vector<FrontierTable::JoinSlice> FrontierTable::describeColumns(const std::
     return slices;
 }
 
-void FrontierTable::findInnerJoins(const JoinSlice& slice, const std::uint64_t* words) const {
+void FrontierTable::findInnerJoins(const JoinSlice& slice) const {
     // Their targets' endings are ranked after E…E (…( with `depth` open.
     const int column = slice.column;
-    for (std::uint32_t i = 0; i < slice.count; ++i) {
-        const std::uint64_t word = words[slice.first + i];
+    std::uint32_t* target = slice.targets;
+    listRanks(wordRanking, width + 1, slice.first, slice.count, [&](std::uint64_t word) {
         const std::uint64_t after =
             withSlot(withSlot(withSlot(word, column, Slot::Empty), column + 1, Slot::Empty),
                      partnerOf(word, column + 1), Slot::Opening);
-        slice.targets[i] = wordRanking.rank(after) - wordRanking.prefixWeight(after, column + 2);
-    }
+        *target++ = wordRanking.rank(after) - wordRanking.prefixWeight(after, column + 2);
+    });
 }
 
 FrontierTable::MirrorSlices FrontierTable::startMirrors() const {
     return MirrorSlices((wordRanking.wordCount() + wordsAJob - 1) / wordsAJob);
 }
 
-void FrontierTable::rankMirrors(std::size_t slice, const std::uint64_t* words,
-                                MirrorSlices& slices) const {
+void FrontierTable::rankMirrors(std::size_t slice, MirrorSlices& slices) const {
     const int slots = width + 1;
     const auto first = static_cast<std::uint32_t>(slice * wordsAJob);
-    const std::uint32_t end = std::min(wordRanking.wordCount(), first + wordsAJob);
-    for (std::uint32_t state = first; state < end; ++state) {
-        const std::uint64_t word = words[state];
+    const std::uint32_t count = std::min(wordRanking.wordCount() - first, wordsAJob);
+    std::uint32_t state = first;
+    listRanks(wordRanking, slots, first, count, [&](std::uint64_t word) {
         std::uint64_t mirror = 0;
         for (int slot = 0; slot < slots; ++slot) {
             const Slot symbol = slotAt(word, slot);
@@ -126,16 +116,20 @@ void FrontierTable::rankMirrors(std::size_t slice, const std::uint64_t* words,
         }
         const std::uint32_t mirrorState = wordRanking.rank(mirror);
         if (state < mirrorState) slices[slice].emplace_back(state, mirrorState);
+        ++state;
+    });
+}
+
+void FrontierTable::joinMirrors(MirrorSlices& slices) {
+    mirrors.reserve(wordRanking.wordCount() / 2);  // a pair a word, or none for a palindrome
+    // Each slice is freed once copied: the pairs are not held twice.
+    for (auto& slice : slices) {
+        mirrors.insert(mirrors.end(), slice.begin(), slice.end());
+        MirrorSlices::value_type().swap(slice);
     }
 }
 
-void FrontierTable::joinMirrors(const MirrorSlices& slices) {
-    mirrors.reserve(wordRanking.wordCount() / 2);  // a pair a word, or none for a palindrome
-    for (const auto& slice : slices) mirrors.insert(mirrors.end(), slice.begin(), slice.end());
-}
-
-FrontierTable::ColumnRuns FrontierTable::describeColumn(int column,
-                                                        const std::uint64_t* words) const {
+FrontierTable::ColumnRuns FrontierTable::describeColumn(int column) const {
     ColumnRuns step;
     step.closingState =
         wordRanking.rank(withSlot(withSlot(0, column, Slot::Opening), column + 1, Slot::Closing));
@@ -157,7 +151,7 @@ FrontierTable::ColumnRuns FrontierTable::describeColumn(int column,
 
     for (std::uint32_t start = 0; start < wordRanking.wordCount();) {
         // The slots of the brackets open before the vertex, innermost last.
-        const std::uint64_t word = words[start];
+        const std::uint64_t word = wordRanking.unrank(start);
         std::array<int, maxFrontierWidth + 1> opens{};
         int depth = 0;
         for (int slot = 0; slot < column; ++slot) {

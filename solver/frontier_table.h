@@ -20,8 +20,9 @@
 #include "solver/bracket_word.h"
 #include "solver/word_ranking.h"
 
-// Widest frontier the table takes: 21 slots of 2 bits, and ranks below 2^32.
-inline constexpr int maxFrontierWidth = 20;
+// Widest frontier the table takes: 23 slots of 2 bits, and ranks below 2^32
+// (1,129,760,415 words).
+inline constexpr int maxFrontierWidth = 22;
 
 // The old counts that one new count of a step sums, at most, for a frontier
 // `width` vertices wide (width + 1 slots):
@@ -84,9 +85,9 @@ public:
     // Precondition: 1 ≤ width ≤ maxFrontierWidth.
     explicit FrontierTable(int frontierWidth) : FrontierTable(frontierWidth, InOrder{}) {}
     // Built by runJobs(count, job), which must call job(0) … job(count − 1), in any
-    // order and at once where it can, and return when all are done: listing the
-    // words, finding the "((" targets and ranking the mirrors are each that many
-    // independent jobs, of at most wordsAJob words.
+    // order and at once where it can, and return when all are done: finding the
+    // "((" targets and ranking the mirrors are each that many independent jobs,
+    // of at most wordsAJob words.
     template <class RunJobs>
     FrontierTable(int width, RunJobs&& runJobs);
 
@@ -172,30 +173,21 @@ private:
     };
 
     // The construction's steps, in this order; the jobs of each are independent.
-    // Every word in rank order, listed a job a prefix of the first slots, whose
-    // words have consecutive ranks.
-    struct WordListing {
-        std::unique_ptr<std::uint64_t[]> words;
-        int prefixSlots = 0;
-        std::vector<std::pair<std::uint64_t, int>> prefixes;  // with their open brackets
-    };
-    WordListing startListing() const;
-    void listWordsOf(WordListing& listing, std::size_t prefix) const;
-    // Every column's runs, from the words; and the "((" targets to find, a job a
-    // slice of a column's and a depth's "((" run.
+    // Every column's runs; and the "((" targets to find, a job a slice of a
+    // column's and a depth's "((" run.
     struct JoinSlice {
         int column;
         std::uint32_t* targets;
         std::uint32_t first, count;  // the slice's "((" words: ranks first …
     };
-    std::vector<JoinSlice> describeColumns(const std::uint64_t* words);
-    ColumnRuns describeColumn(int column, const std::uint64_t* words) const;
-    void findInnerJoins(const JoinSlice& slice, const std::uint64_t* words) const;
+    std::vector<JoinSlice> describeColumns();
+    ColumnRuns describeColumn(int column) const;
+    void findInnerJoins(const JoinSlice& slice) const;
     // Each word's mirror, ranked, a job a slice of words; then the pairs in order.
     using MirrorSlices = std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>>;
     MirrorSlices startMirrors() const;
-    void rankMirrors(std::size_t slice, const std::uint64_t* words, MirrorSlices& slices) const;
-    void joinMirrors(const MirrorSlices& slices);
+    void rankMirrors(std::size_t slice, MirrorSlices& slices) const;
+    void joinMirrors(MirrorSlices& slices);
 
     int width;
     WordRanking wordRanking;
@@ -207,14 +199,10 @@ template <class RunJobs>
 FrontierTable::FrontierTable(int frontierWidth, RunJobs&& runJobs)
     : width(frontierWidth), wordRanking(frontierWidth + 1) {
     assert(width >= 1 && width <= maxFrontierWidth);
-    WordListing listing = startListing();
-    runJobs(listing.prefixes.size(), [&](std::size_t prefix) { listWordsOf(listing, prefix); });
-    const std::uint64_t* const words = listing.words.get();
-    const std::vector<JoinSlice> slices = describeColumns(words);
-    runJobs(slices.size(), [&](std::size_t slice) { findInnerJoins(slices[slice], words); });
+    const std::vector<JoinSlice> slices = describeColumns();
+    runJobs(slices.size(), [&](std::size_t slice) { findInnerJoins(slices[slice]); });
     MirrorSlices mirrorSlices = startMirrors();
-    runJobs(mirrorSlices.size(),
-            [&](std::size_t slice) { rankMirrors(slice, words, mirrorSlices); });
+    runJobs(mirrorSlices.size(), [&](std::size_t slice) { rankMirrors(slice, mirrorSlices); });
     joinMirrors(mirrorSlices);
 }
 

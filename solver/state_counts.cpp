@@ -15,16 +15,15 @@ CountsStep<Stride> stepOver(std::uint64_t* words, Stride stride, VertexExits exi
 
 }  // namespace
 
-ModularCounts::ModularCounts(std::uint64_t countModulus) : modulus(countModulus) {
-    assert(modulus >= 1 && modulus <= (std::uint64_t{1} << 31));
+ModularCounts::ModularCounts(std::uint64_t countModulus)
+    : modulus(static_cast<std::uint32_t>(countModulus)) {
+    assert(countModulus >= 1 && countModulus <= (std::uint64_t{1} << 31));
 }
 
-CountsStep<OneWord> ModularCounts::step(VertexExits exits) {
-    return stepOver(words.data(), OneWord{}, exits);
-}
-
-void ModularCounts::normalise(std::size_t first, std::size_t end) {
-    for (std::size_t state = first; state < end; ++state) words[state] %= modulus;
+ResidueStep ModularCounts::step(VertexExits exits) {
+    auto mask = [](bool allowed) { return allowed ? ~std::uint32_t{0} : 0; };
+    return {words.data(), modulus, mask(exits.first && exits.second), mask(exits.first),
+            mask(exits.second)};
 }
 
 void ModularCounts::swapPairs(StatePairs pairs) {

@@ -1,8 +1,8 @@
 // The counts of every frontier state between two vertices of the sweep, in one of
-// two arithmetics: residues modulo m, one word a state, or exact numbers of base-2^32
-// limbs, limbCount words a state. A vertex's step only adds, without carrying or
-// reducing, into 64-bit words that normalise() brings back below 2^32 as often as
-// the sweep needs it; both update in place through one visitor over words. Steps,
+// two arithmetics: residues modulo m, one 32-bit word a state, reduced as they are
+// summed, or exact numbers of base-2^32 limbs, limbCount words a state, whose step
+// only adds, without carrying, into 64-bit words that normalise() brings back
+// below 2^32 as often as the sweep needs it; both update in place. Steps,
 // swaps and normalising of disjoint states may run on several threads at once.
 // The contract they meet is the sweep's (solver/frontier_count.h).
 #pragma once
@@ -13,7 +13,6 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -32,8 +31,8 @@ struct VertexExits {
 // is a masked copy.
 inline std::uint64_t maskFor(bool allowed) { return allowed ? ~std::uint64_t{0} : 0; }
 
-// A step of the sweep on counts of `stride` consecutive words a state: a
-// compile-time 1 for residues, so that their loops are plain, or the limb count.
+// A step of the sweep on counts of `stride` consecutive words a state, the limb
+// count (or a compile-time constant, whose loops are plain).
 // The words `started` are exactly those with "()" at the vertex, so assigning into
 // them also discards every such word's old count: the one with nothing else open
 // has just moved to the cycle state, and closing any other would leave a cycle
@@ -133,31 +132,75 @@ private:
     std::atomic<bool> topLimbUsed = false;
 };
 
-using OneWord = std::integral_constant<std::size_t, 1>;
+// A step of the sweep on residues modulo m ≤ 2^31, one 32-bit word a state: the sum
+// of two residues fits in 32 bits and is reduced as it is made, so the counts never
+// need normalising, and a step moves half the bytes of 64-bit lazy sums. Its loops
+// read the fields into locals first, as CountsStep's do.
+struct ResidueStep {
+    std::uint32_t* words;
+    std::uint32_t modulus;
+    std::uint32_t startMask, firstMask, secondMask;  // all ones where the edges may go
 
-// Counts modulo m, 1 ≤ m ≤ 2^31.
+    // a + b modulo m for a, b < m: where a + b ≥ m, a + b − m is the smaller, and
+    // where not it wraps past a + b. Branch-free, so the loops vectorise.
+    static std::uint32_t add(std::uint32_t a, std::uint32_t b, std::uint32_t m) {
+        const std::uint32_t sum = a + b;
+        return std::min(sum, sum - m);
+    }
+
+    void closeCycle(std::uint32_t closed, std::uint32_t cycleState) const {
+        words[cycleState] = add(words[cycleState], words[closed], modulus);
+    }
+    void startPath(std::uint32_t empty, std::uint32_t started, std::uint32_t n) const {
+        const std::uint32_t mask = startMask;
+        const std::uint32_t* const from = words + empty;
+        std::uint32_t* const to = words + started;
+        for (std::uint32_t state = 0; state < n; ++state) to[state] = from[state] & mask;
+    }
+    void moveEnd(std::uint32_t inFirst, std::uint32_t inSecond, std::uint32_t n) const {
+        const std::uint32_t m = modulus;
+        const std::uint32_t toFirst = firstMask;
+        const std::uint32_t toSecond = secondMask;
+        std::uint32_t* const first = words + inFirst;
+        std::uint32_t* const second = words + inSecond;
+        for (std::uint32_t state = 0; state < n; ++state) {
+            const std::uint32_t either = add(first[state], second[state], m);
+            first[state] = either & toFirst;
+            second[state] = either & toSecond;
+        }
+    }
+    void joinPaths(std::uint32_t joined, std::uint32_t after, std::uint32_t n) const {
+        const std::uint32_t m = modulus;
+        std::uint32_t* const from = words + joined;
+        std::uint32_t* const to = words + after;
+        for (std::uint32_t state = 0; state < n; ++state) {
+            to[state] = add(to[state], from[state], m);
+            from[state] = 0;
+        }
+    }
+};
+
+// Counts modulo m, 1 ≤ m ≤ 2^31, each reduced as it is summed.
 class ModularCounts {
 public:
     explicit ModularCounts(std::uint64_t modulus);
 
     void resize(std::size_t stateCount, int /*vertexCount*/) { words.assign(stateCount, 0); }
-    void setOne(std::uint32_t state) { words[state] = 1; }
-    CountsStep<OneWord> step(VertexExits exits);
-    int normalisingPeriod(std::size_t stateCount, int width) const {
-        return lazyNormalisingPeriod(stateCount, width);
-    }
-    // Reduces the counts of states [first, end) modulo m.
-    void normalise(std::size_t first, std::size_t end);
+    void setOne(std::uint32_t state) { words[state] = 1 % modulus; }
+    ResidueStep step(VertexExits exits);
+    // Never: every residue is reduced at once.
+    int normalisingPeriod(std::size_t /*stateCount*/, int /*width*/) const { return 0; }
+    void normalise(std::size_t /*first*/, std::size_t /*end*/) {}
     // A residue never needs another word.
     bool needsAnotherLimb() const { return false; }
     template <class RunJobs>
     void widen(RunJobs&& /*runJobs*/) {}
     void swapPairs(StatePairs pairs);
-    std::uint64_t result(std::uint32_t state) const { return words[state] % modulus; }
+    std::uint64_t result(std::uint32_t state) const { return words[state]; }
 
 private:
-    std::uint64_t modulus;
-    std::vector<std::uint64_t> words;  // the count of state s: words[s]
+    std::uint32_t modulus;
+    std::vector<std::uint32_t> words;  // the count of state s: words[s], below m
 };
 
 // Exact counts, every state with the same number of limbs.

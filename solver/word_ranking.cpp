@@ -3,7 +3,7 @@
 #include "solver/word_ranking.h"
 
 WordRanking::WordRanking(int slotCount) : slots(slotCount) {
-    assert(slots >= 1 && slots <= 21);
+    assert(slots >= 1 && slots <= 23);
     const int depths = slots + 2;
     ways.assign(static_cast<std::size_t>(slots + 1) * depths, 0);
     ways[0] = 1;  // no slot left, no bracket open

@@ -14,7 +14,8 @@
 
 class WordRanking {
 public:
-    // Precondition: 1 ≤ slotCount ≤ 21 (the words then number below 2^32).
+    // Precondition: 1 ≤ slotCount ≤ 23 (the words, and the completions of every
+    // length and depth, then number below 2^32).
     explicit WordRanking(int slotCount);
 
     std::uint32_t wordCount() const { return completions(slots, 0); }

@@ -103,14 +103,12 @@ TEST(StepPieces, makeTheWholeStepAndShareNoCountWithinAPhase) {
                 for (std::uint64_t& count : whole) count = random() % 1000;
                 std::vector<std::uint64_t> cut = whole;
                 const std::uint64_t all = ~std::uint64_t{0};
-                CountsStep<OneWord> wholeStep{whole.data(), {}, all, all, all};
+                CountsStep<std::size_t> wholeStep{whole.data(), 1, all, all, all};
                 table.visitStep(column, wholeStep);
-                const CountsStep<OneWord> cutStep{cut.data(), {}, all, all, all};
+                const CountsStep<std::size_t> cutStep{cut.data(), 1, all, all, all};
                 cutStep.closeCycle(pieces.closingState, table.cycleState());
                 runPieces(pieces.moves, cutStep);
-                for (const auto& piece : pieces.innerJoins) {
-                    for (auto [from, to] : piece) cutStep.joinPaths(from, to, 1);
-                }
+                for (const InnerJoinPiece& piece : pieces.innerJoins) visitJoins(piece, cutStep);
                 runPieces(pieces.outerJoins, cutStep);
                 ASSERT_EQ(cut, whole);
 
@@ -120,8 +118,7 @@ TEST(StepPieces, makeTheWholeStepAndShareNoCountWithinAPhase) {
                 });
                 PhaseOwners innerJoins(table.stateCount());
                 ownPieces(innerJoins, pieces.innerJoins.size(), [&](std::size_t piece) {
-                    for (auto [from, to] : pieces.innerJoins[piece])
-                        innerJoins.joinPaths(from, to, 1);
+                    visitJoins(pieces.innerJoins[piece], innerJoins);
                 });
                 PhaseOwners outerJoins(table.stateCount());
                 ownPieces(outerJoins, pieces.outerJoins.size(), [&](std::size_t piece) {
