@@ -7,6 +7,8 @@ namespace {
 
 constexpr std::uint64_t largestModulus = std::uint64_t{1} << 31;
 constexpr unsigned mostThreads = 1024;
+// Far more than any grid of the envelope needs (40 × 40: 54).
+constexpr int mostResidues = 1000;
 
 // The whole of `text` as a decimal number in [low, high].
 std::optional<std::uint64_t> number(const std::string& text, std::uint64_t low,
@@ -48,6 +50,21 @@ RequestParse parseArguments(const std::vector<std::string>& arguments) {
             request.gridLengths = true;
         } else if (argument == "--cycle-lengths") {
             request.cycleLengths = true;
+        } else if (argument == "--work-folder") {
+            const std::string* text = value();
+            if (!text || text->empty()) return {std::nullopt, "--work-folder needs a folder"};
+            request.workFolder = *text;
+        } else if (argument == "--residue") {
+            const std::string* text = value();
+            const auto residue = text ? number(*text, 1, mostResidues) : std::nullopt;
+            if (!residue) return {std::nullopt, "--residue needs " + range(1, mostResidues)};
+            request.residue = static_cast<int>(*residue);
+        } else if (argument == "--combine") {
+            request.combine = true;
+        } else if (argument == "--missing") {
+            request.missing = true;
+        } else if (argument == "--residue-count") {
+            request.residueCount = true;
         } else if (argument == "--progress") {
             request.progress = true;
         } else if (argument == "--help") {
@@ -62,6 +79,24 @@ RequestParse parseArguments(const std::vector<std::string>& arguments) {
     if (request.gridLengths && request.cycleLengths) {
         return {std::nullopt,
                 "--grid-lengths and --cycle-lengths count different tables: give one"};
+    }
+    const bool byResidues = request.workFolder || request.residueCount;
+    if (byResidues && request.modulus) {
+        return {std::nullopt, "residues make an exact count: not with --modulo"};
+    }
+    if (byResidues && (request.gridLengths || request.cycleLengths)) {
+        return {std::nullopt,
+                "residues make the count of one grid: not with --grid-lengths or "
+                "--cycle-lengths"};
+    }
+    if ((request.residue || request.combine || request.missing) && !request.workFolder) {
+        return {std::nullopt, "--residue, --combine and --missing need --work-folder"};
+    }
+    if (int{request.residue.has_value()} + int{request.combine} + int{request.missing} > 1) {
+        return {std::nullopt, "--residue, --combine and --missing do different work: give one"};
+    }
+    if (request.residueCount && request.workFolder) {
+        return {std::nullopt, "--residue-count counts nothing: not with --work-folder"};
     }
     if (sides.size() != 2) return {std::nullopt, usage};
     int* const targets[2] = {&request.rows, &request.columns};

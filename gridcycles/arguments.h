@@ -16,6 +16,12 @@ struct GridRequest {
     bool cycleLengths = false;             // the cycles of each length
     bool progress = false;
     bool help = false;
+    // An exact count made of residues, kept in files of this folder as they are done.
+    std::optional<std::string> workFolder;
+    std::optional<int> residue;  // only this one of them, numbered from 1
+    bool combine = false;        // only combine those of the folder
+    bool missing = false;        // only list those the folder lacks
+    bool residueCount = false;   // only say how many residues the count needs
 };
 
 struct RequestParse {
@@ -24,7 +30,7 @@ struct RequestParse {
 };
 
 inline constexpr const char* usage =
-    "usage: gridcycles [--modulo K] [--threads N] [--grid-lengths | --cycle-lengths] [--progress] "
-    "ROWS COLUMNS";
+    "usage: gridcycles [--modulo K | --work-folder DIR [--residue I | --combine | --missing] | "
+    "--residue-count] [--threads N] [--grid-lengths | --cycle-lengths] [--progress] ROWS COLUMNS";
 
 RequestParse parseArguments(const std::vector<std::string>& arguments);

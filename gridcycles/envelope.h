@@ -1,7 +1,7 @@
 // The grids gridcycles counts, in vertices per side, whichever way round: those of
-// cycles, and frontiers of 19 and 20 vertices up to 40 long. The slowest of those,
-// 20 × 40 exact, takes about a minute and a half and 13 GB on every core of the machine
-// of bench/README.md.
+// cycles, and frontiers of 19 to 22 vertices up to 40 long. Exact counts of 21 and
+// 22 vertices wide are made of residues (gridcycles/residues.h), each a sweep
+// modulo a prime of 32-bit counts.
 #pragma once
 
 #include <optional>
@@ -9,7 +9,9 @@
 #include "solver/answer.h"
 #include "solver/frontier_table.h"
 
-inline constexpr int maxGridShorterSide = 20;
+inline constexpr int maxGridShorterSide = 22;
+// The widest grids counted exactly in one sweep, of limbs; wider ones by residues.
+inline constexpr int maxLimbShorterSide = 20;
 static_assert(maxGridShorterSide <= maxFrontierWidth);
 
 // Precondition: 1 ≤ shorter ≤ maxGridShorterSide.

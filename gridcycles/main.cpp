@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <type_traits>
@@ -26,6 +27,8 @@
 #include "gridcycles/line_output.h"
 #include "gridcycles/piece_steps.h"
 #include "gridcycles/progress.h"
+#include "gridcycles/residue_folder.h"
+#include "gridcycles/residues.h"
 #include "gridcycles/work_crew.h"
 #include "solver/frontier_count.h"
 #include "solver/in_place_steps.h"
@@ -67,13 +70,15 @@ template <class Counts>
 constexpr bool countsByLength =
     std::is_same_v<Counts, ModularLengthCounts> || std::is_same_v<Counts, ExactLengthCounts>;
 
-// The sweep across the shorter side, its lines printed or shown as they are done.
+// The sweep across the shorter side, its lines printed or shown as they are done;
+// returns the count, or the counts by length, of the whole grid.
 template <class Counts, class Runner>
-void sweep(const GridRequest& request, const FrontierTable& table, Counts& counts, Runner& runner) {
+auto sweep(const GridRequest& request, const FrontierTable& table, Counts& counts, Runner& runner,
+           std::optional<ResidueSweep> residueSweep = std::nullopt) {
     const int lineCount = std::max(request.rows, request.columns);
     // The cycle state's number is the count of the words before it.
     Progress progress(request.progress, stderr, lineCount, table.frontierWidth(),
-                      table.cycleState());
+                      table.cycleState(), residueSweep);
     const auto last =
         sweepGrid(table, lineCount, counts, runner,
                   [&](int lines, const Counts& done, std::uint32_t cycleState) {
@@ -86,27 +91,131 @@ void sweep(const GridRequest& request, const FrontierTable& table, Counts& count
                       progress.linesDone(lines);
                   });
     progress.end();
-    if constexpr (countsByLength<Counts>) {
-        // Grids are bipartite: every cycle is of even length.
-        for (int length = 4; length <= longestCycle(request.rows, request.columns); length += 2) {
-            print(std::to_string(length) + " " + text(last[static_cast<std::size_t>(length)]));
-        }
-    } else if (!request.gridLengths) {
-        print(text(last));
-    }
+    return last;
 }
 
-// One thread runs each step in one pass; more share it in pieces.
-template <class Counts>
-void count(const GridRequest& request, Counts counts, WorkCrew& crew) {
+// Calls work(table, steps) with the frontier's table and how its steps run: one
+// thread runs each step in one pass, more share it in pieces.
+template <class Work>
+void withSteps(const GridRequest& request, WorkCrew& crew, Work&& work) {
     const FrontierTable table(std::min(request.rows, request.columns), crewJobs(crew));
     if (crew.threadCount() == 1) {
         InPlaceSteps steps(table);
-        sweep(request, table, counts, steps);
+        work(table, steps);
     } else {
         PieceSteps steps(table, crew);
-        sweep(request, table, counts, steps);
+        work(table, steps);
     }
+}
+
+template <class Counts>
+void count(const GridRequest& request, Counts counts, WorkCrew& crew) {
+    withSteps(request, crew, [&](const FrontierTable& table, auto& steps) {
+        const auto last = sweep(request, table, counts, steps);
+        if constexpr (countsByLength<Counts>) {
+            // Grids are bipartite: every cycle is of even length.
+            for (int length = 4; length <= longestCycle(request.rows, request.columns);
+                 length += 2) {
+                print(std::to_string(length) + " " + text(last[static_cast<std::size_t>(length)]));
+            }
+        } else if (!request.gridLengths) {
+            print(text(last));
+        }
+    });
+}
+
+std::string numberList(const std::vector<int>& numbers) {
+    std::string list;
+    for (const int number : numbers) list += (list.empty() ? "" : ", ") + std::to_string(number);
+    return list;
+}
+
+// An exact count made of residues, each a sweep modulo a prime; with a work folder
+// each is kept in a file as it is done, those there already are taken, and only
+// one (--residue) or none (--combine, --missing) may be counted. Returns the exit
+// status.
+int countByResidues(const GridRequest& request, WorkCrew& crew) {
+    const std::vector<std::uint32_t> moduli = residueModuli(request.rows, request.columns);
+    const auto residues = static_cast<int>(moduli.size());
+    if (request.residue && *request.residue > residues) {
+        return fail(gridName(request) + " has " + std::to_string(residues) + " residues, not " +
+                        std::to_string(*request.residue),
+                    2);
+    }
+    const int first = request.residue ? *request.residue - 1 : 0;
+    const int end = request.residue ? first + 1 : residues;
+    auto keyOf = [&](int residue) {
+        return ResidueKey{std::min(request.rows, request.columns),
+                          std::max(request.rows, request.columns),
+                          moduli[static_cast<std::size_t>(residue)]};
+    };
+    std::optional<ResidueFolder> folder;
+    if (request.workFolder) {
+        folder.emplace(*request.workFolder);
+        if (const auto problem = folder->prepare()) {
+            return fail("cannot use work folder " + folder->path() + ": " + *problem, 1);
+        }
+    }
+    std::vector<std::uint32_t> found(moduli.size());
+    std::vector<int> missing;
+    for (int residue = first; residue < end; ++residue) {
+        const ResidueRead read = folder ? folder->read(keyOf(residue)) : ResidueRead{};
+        if (!read.refusal.empty()) {
+            return fail("refusing " + folder->filePath(keyOf(residue)) + ": " + read.refusal, 1);
+        }
+        if (read.residue) {
+            found[static_cast<std::size_t>(residue)] = *read.residue;
+        } else {
+            missing.push_back(residue);
+        }
+    }
+    std::vector<int> numbers;  // of the missing, from 1
+    for (const int residue : missing) numbers.push_back(residue + 1);
+    if (request.missing) {
+        // As a job array's indices: "3,7".
+        std::string list = numberList(numbers);
+        list.erase(std::remove(list.begin(), list.end(), ' '), list.end());
+        print(list);
+        return 0;
+    }
+    if (request.combine && !missing.empty()) {
+        return fail(folder->path() + " lacks residue" + (numbers.size() > 1 ? "s " : " ") +
+                        numberList(numbers) + " of " + std::to_string(residues) + " of " +
+                        gridName(request),
+                    1);
+    }
+    std::string writeProblem;
+    if (!missing.empty()) {
+        withSteps(request, crew, [&](const FrontierTable& table, auto& steps) {
+            for (std::size_t done = 0; done < missing.size() && writeProblem.empty(); ++done) {
+                const int residue = missing[done];
+                const auto later = static_cast<int>(missing.size() - done - 1);
+                ModularCounts counts(moduli[static_cast<std::size_t>(residue)]);
+                const auto value = static_cast<std::uint32_t>(sweep(
+                    request, table, counts, steps, ResidueSweep{residue + 1, residues, later}));
+                found[static_cast<std::size_t>(residue)] = value;
+                if (!folder) continue;
+                if (const auto problem = folder->write(keyOf(residue), value)) {
+                    writeProblem =
+                        "cannot write " + folder->filePath(keyOf(residue)) + ": " + *problem;
+                }
+            }
+        });
+    }
+    if (!writeProblem.empty()) return fail(writeProblem, 1);
+    if (request.residue) {
+        print(std::to_string(found[static_cast<std::size_t>(first)]));
+        return 0;
+    }
+    const auto count = combineResidues(moduli, found);
+    if (!count) {
+        return fail("the residues of " + gridName(request) + " do not agree: their count is not " +
+                        std::to_string(found.back()) + " modulo the check prime " +
+                        std::to_string(moduli.back()) + ", so one of them is wrong",
+                    1);
+    }
+    print(count->toDecimal());
+    return 0;
 }
 
 // Narrower frontiers are counted faster in one thread than shared: waking the crew
@@ -142,11 +251,28 @@ int run(const std::vector<std::string>& arguments) {
                         1);
         }
     }
+    // Past the widest limbs an exact count is made of residues.
+    const bool byResidues =
+        exact && !request.cycleLengths &&
+        (request.workFolder || request.residueCount || shorter > maxLimbShorterSide);
+    if (byResidues && request.gridLengths) {
+        return fail(gridName(request) +
+                        " is beyond the grids this program counts exactly by "
+                        "grid length (at most " +
+                        std::to_string(maxLimbShorterSide) +
+                        " vertices on the shorter side; give --modulo K)",
+                    1);
+    }
+    if (request.residueCount) {
+        print(std::to_string(residueModuli(request.rows, request.columns).size()));
+        return 0;
+    }
     request.progress = request.progress || isatty(STDERR_FILENO) == 1;
     const unsigned threadCount =
         request.threads.value_or(defaultThreadCount(shorter, request.cycleLengths));
     try {
         WorkCrew crew(threadCount);
+        if (byResidues) return countByResidues(request, crew);
         if (request.cycleLengths && request.modulus) {
             count(request, ModularLengthCounts(*request.modulus, shorter), crew);
         } else if (request.cycleLengths) {

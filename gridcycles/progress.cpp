@@ -72,10 +72,18 @@ void Progress::linesDone(int lines) {
     } else {
         lineEnds.push_back(std::chrono::duration<double>(now - start).count());
     }
-    std::string text = std::to_string(lines) + " of " + std::to_string(lineCount) + " lines of " +
-                       std::to_string(lineWidth) + " vertices, " + grouped(wordCount) + " states";
-    if (lines > 0 && lines < lineCount) {
-        text += ", " + timeText(secondsLeft(lineEnds, lineCount)) + " left";
+    std::string text;
+    if (sweep) {
+        text = "residue " + std::to_string(sweep->residue) + " of " +
+               std::to_string(sweep->residues) + ", ";
+    }
+    text += std::to_string(lines) + " of " + std::to_string(lineCount) + " lines of " +
+            std::to_string(lineWidth) + " vertices, " + grouped(wordCount) + " states";
+    const int sweepsAfter = sweep ? sweep->sweepsAfter : 0;
+    if (lines > 0 && (lines < lineCount || sweepsAfter > 0)) {
+        const double left = secondsLeft(lineEnds, lineCount);
+        // Residue sweeps take alike: each later one as long as this one in all.
+        text += ", " + timeText(left + sweepsAfter * (lineEnds.back() + left)) + " left";
     }
     draw(text);
 }

@@ -3,23 +3,37 @@
 // COLUMNS that is), the frontier's states (its bracket words; the cycle state that
 // the counts also keep is not one of them), and an estimate of the time left from
 // the lines so far: "12 of 20 lines of 19 vertices, 50,852,019 states, about 41 s
-// left". Silent unless asked for.
+// left". A sweep of an exact count made of residues says which residue of how many
+// it is, and the estimate then takes in the sweeps still to come in this process:
+// "residue 3 of 14, 12 of 21 lines of 21 vertices, …, about 6 min 5 s left".
+// Silent unless asked for.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+// Which residue of an exact count a sweep is, and how many sweeps of as many lines
+// follow it.
+struct ResidueSweep {
+    int residue = 0;  // from 1
+    int residues = 0;
+    int sweepsAfter = 0;
+};
+
 class Progress {
 public:
-    Progress(bool isShown, std::FILE* stream, int lines, int lineVertices, std::size_t words)
+    Progress(bool isShown, std::FILE* stream, int lines, int lineVertices, std::size_t words,
+             std::optional<ResidueSweep> residueSweep = std::nullopt)
         : shown(isShown),
           out(stream),
           lineCount(lines),
           lineWidth(lineVertices),
-          wordCount(words) {}
+          wordCount(words),
+          sweep(residueSweep) {}
 
     ~Progress() { end(); }
     Progress(const Progress&) = delete;
@@ -50,6 +64,7 @@ private:
     int lineCount;
     int lineWidth;
     std::size_t wordCount;
+    std::optional<ResidueSweep> sweep;
     std::chrono::steady_clock::time_point start;
     std::vector<double> lineEnds;
     std::size_t lastLength = 0;

@@ -1,6 +1,6 @@
 // An exact unsigned integer, as the exact count comes out of the sweep (which does
-// its own additions, many counts at a time): built from limbs and printed in
-// decimal. Limbs are base 2^32, least significant first; zero has no limbs and
+// its own additions, many counts at a time) or is made of its residues: built from
+// limbs and printed in decimal. Limbs are base 2^32, least significant first; zero has no limbs and
 // there is never a leading zero limb. Printing costs O(limbs²).
 #pragma once
 
@@ -18,6 +18,10 @@ public:
     std::string toDecimal() const;
     // The value modulo `modulus`, for 1 ≤ modulus ≤ 2^32.
     std::uint64_t remainder(std::uint64_t modulus) const;
+    // The bits the value needs: 0 for zero.
+    std::size_t bitWidth() const;
+    // This value plus value · factor, as a count is made of its residues.
+    void addProduct(const BigCount& value, std::uint32_t factor);
 
     friend bool operator==(const BigCount&, const BigCount&) = default;
 

@@ -127,8 +127,9 @@ TEST(GridcyclesProgram, countsTheCyclesOfEachLength) {
 
 TEST(GridcyclesProgram, refusesBadArgumentsWithStatusTwo) {
     const std::string usage =
-        "usage: gridcycles [--modulo K] [--threads N] [--grid-lengths | --cycle-lengths] "
-        "[--progress] ROWS COLUMNS";
+        "usage: gridcycles [--modulo K | --work-folder DIR [--residue I | --combine | --missing] | "
+        "--residue-count] [--threads N] [--grid-lengths | --cycle-lengths] [--progress] ROWS "
+        "COLUMNS";
     struct Case {
         std::vector<std::string> arguments;
         std::string message;
@@ -154,6 +155,22 @@ TEST(GridcyclesProgram, refusesBadArgumentsWithStatusTwo) {
          "--grid-lengths and --cycle-lengths count different tables: give one"},
         // The old name of --grid-lengths, which read as if it were about cycles.
         {{"--all-lengths", "5", "5"}, "no option --all-lengths; " + usage},
+        {{"--work-folder", "", "5", "5"}, "--work-folder needs a folder"},
+        {{"--residue", "0", "5", "5"}, "--residue needs an integer from 1 to 1000"},
+        {{"--modulo", "7", "--work-folder", "w", "5", "5"},
+         "residues make an exact count: not with --modulo"},
+        {{"--residue-count", "--grid-lengths", "5", "5"},
+         "residues make the count of one grid: not with --grid-lengths or --cycle-lengths"},
+        {{"--residue", "1", "5", "5"}, "--residue, --combine and --missing need --work-folder"},
+        {{"--missing", "5", "5"}, "--residue, --combine and --missing need --work-folder"},
+        {{"--work-folder", "w", "--residue", "1", "--combine", "5", "5"},
+         "--residue, --combine and --missing do different work: give one"},
+        {{"--work-folder", "w", "--missing", "--combine", "5", "5"},
+         "--residue, --combine and --missing do different work: give one"},
+        {{"--work-folder", "w", "--residue-count", "5", "5"},
+         "--residue-count counts nothing: not with --work-folder"},
+        {{"--work-folder", "w", "--residue", "3", "5", "5"},
+         "5 x 5 vertices has 2 residues, not 3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(joined(c.arguments));
@@ -173,12 +190,18 @@ TEST(GridcyclesProgram, namesTheLimitOfItsEnvelopeWithStatusOne) {
         const char* message;
     };
     const Case cases[] = {
-        {{"21", "21"},
-         "21 x 21 vertices is beyond the grids this program counts (at most 20 vertices on the "
+        {{"23", "23"},
+         "23 x 23 vertices is beyond the grids this program counts (at most 22 vertices on the "
          "shorter side)"},
-        {{"1000", "21"},
-         "1000 x 21 vertices is beyond the grids this program counts (at most 20 vertices on the "
+        {{"1000", "23"},
+         "1000 x 23 vertices is beyond the grids this program counts (at most 22 vertices on the "
          "shorter side)"},
+        {{"22", "41"},
+         "22 x 41 vertices is beyond the grids this program counts (at most 40 vertices on the "
+         "longer side when the shorter has 22)"},
+        {{"--grid-lengths", "21", "21"},
+         "21 x 21 vertices is beyond the grids this program counts exactly by grid length (at "
+         "most 20 vertices on the shorter side; give --modulo K)"},
         {{"18", "41"},
          "18 x 41 vertices is beyond the grids this program counts (at most 40 vertices on the "
          "longer side when the shorter has 18)"},

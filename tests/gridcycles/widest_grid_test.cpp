@@ -1,10 +1,9 @@
-// The widest grids gridcycles counts, 19 and 20 vertices across, through the
-// built program on every core: minutes and gigabytes, so labelled "slow". The
-// exact count is checked against its residues modulo three primes near 2^31, each
-// from a sweep of its own.
+// The widest grids gridcycles counts exactly in one sweep, 18 to 20 vertices
+// across, through the built program on every core: minutes and gigabytes, so
+// labelled "slow". The exact count of limbs is checked against the count made of
+// its residues, each a sweep modulo a prime of its own.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,15 +11,8 @@
 
 namespace {
 
-// The decimal digits of a count, as a number: its residue modulo `modulus`.
-std::uint64_t remainderOf(const std::string& digits, std::uint64_t modulus) {
-    std::uint64_t remainder = 0;
-    for (char digit : digits) remainder = (remainder * 10 + (digit - '0')) % modulus;
-    return remainder;
-}
-
 // The count of the square grid that `arguments` end with, in a folder of that
-// side's own: ctest runs the two sides at once.
+// side's own: ctest runs the sides at once.
 std::string countOf(const std::vector<std::string>& arguments) {
     RunOptions options;
     options.arguments = arguments;
@@ -29,22 +21,18 @@ std::string countOf(const std::vector<std::string>& arguments) {
     EXPECT_EQ(run.exitStatus, 0) << run.standardError;
     EXPECT_EQ(run.standardError, "");
     EXPECT_FALSE(run.standardOutput.empty());
-    return run.standardOutput.substr(0, run.standardOutput.size() - 1);
+    return run.standardOutput;
 }
 
 class WidestGrid : public testing::TestWithParam<int> {};
 
-TEST_P(WidestGrid, exactCountAgreesWithItsResiduesModuloThreePrimes) {
+TEST_P(WidestGrid, exactCountIsTheCountMadeOfItsResidues) {
     const std::string side = std::to_string(GetParam());
     const std::string exact = countOf({side, side});
-    ASSERT_EQ(exact.find_first_not_of("0123456789"), std::string::npos);
-    for (std::uint64_t prime : {2'147'483'647u, 2'147'483'629u, 2'147'483'587u}) {
-        SCOPED_TRACE("mod " + std::to_string(prime));
-        EXPECT_EQ(countOf({"--modulo", std::to_string(prime), side, side}),
-                  std::to_string(remainderOf(exact, prime)));
-    }
+    ASSERT_EQ(exact.find_first_not_of("0123456789\n"), std::string::npos);
+    EXPECT_EQ(countOf({"--work-folder", "residues", side, side}), exact);
 }
 
-INSTANTIATE_TEST_SUITE_P(NineteenAndTwenty, WidestGrid, testing::Values(19, 20));
+INSTANTIATE_TEST_SUITE_P(EighteenToTwenty, WidestGrid, testing::Values(18, 19, 20));
 
 }  // namespace

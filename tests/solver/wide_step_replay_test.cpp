@@ -7,8 +7,10 @@
 
 namespace {
 
+// To 21: the replay of 22 keeps 1.13 G states' writers and terms beside a table
+// of 15 GB, more than the suite's machine has to spare while other tests run.
 TEST(WideFrontierTable, ordersEveryStepForAnInPlaceUpdate) {
-    replayEveryStep(11, maxGridShorterSide);
+    replayEveryStep(11, maxGridShorterSide - 1);
 }
 
 }  // namespace

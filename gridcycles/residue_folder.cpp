@@ -1,0 +1,203 @@
+// Residue files: written aside and renamed into place, read through one checked
+// descriptor, parsed line by line against what the run expects.
+#include "gridcycles/residue_folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A residue file is a few short lines; anything longer is not one.
+constexpr std::size_t mostFileBytes = 1024;
+
+const char* const fileTag = "gridcycles residue";
+
+std::string gridText(int shorter, int longer) {
+    return std::to_string(shorter) + " x " + std::to_string(longer);
+}
+
+// FNV-1a: enough to tell a damaged file, which is all it is for.
+std::string checksum(const std::string& text) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", hash);
+    return hex;
+}
+
+std::string fileBody(const ResidueKey& key, std::uint32_t residue, const std::string& version) {
+    return std::string(fileTag) + "\nversion " + version + "\ngrid " +
+           gridText(key.shorter, key.longer) + "\nmodulus " + std::to_string(key.modulus) +
+           "\nresidue " + std::to_string(residue) + "\n";
+}
+
+std::optional<std::uint32_t> decimal(const std::string& text) {
+    std::uint32_t value = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+ResidueRead refused(std::string why) { return {std::nullopt, std::move(why)}; }
+
+bool writeAll(int descriptor, const std::string& text) {
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t written = ::write(descriptor, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written == 0) errno = EIO;
+        if (written <= 0) return false;
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string residueFileName(const ResidueKey& key) {
+    return std::to_string(key.shorter) + "x" + std::to_string(key.longer) + "-" +
+           std::to_string(key.modulus) + ".residue";
+}
+
+std::string residueFileText(const ResidueKey& key, std::uint32_t residue,
+                            const std::string& version) {
+    const std::string body = fileBody(key, residue, version);
+    return body + "checksum " + checksum(body) + "\n";
+}
+
+ResidueRead parseResidueFile(const std::string& text, const ResidueKey& key) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) return refused("cut short: its last line has no end");
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    if (lines.empty() || lines[0] != fileTag) return refused("not a residue file of gridcycles");
+    const char* const fields[] = {"version ", "grid ", "modulus ", "residue ", "checksum "};
+    std::vector<std::string> values;
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        const std::string field = fields[i];
+        if (i + 1 >= lines.size()) return refused("cut short: no " + field + "line");
+        if (lines[i + 1].compare(0, field.size(), field) != 0) {
+            return refused("damaged: line " + std::to_string(i + 2) + " is not its " + field +
+                           "line");
+        }
+        values.push_back(lines[i + 1].substr(field.size()));
+    }
+    if (lines.size() > 6) return refused("damaged: more lines than a residue file has");
+    const std::size_t bodyEnd = text.size() - lines[5].size() - 1;
+    if (checksum(text.substr(0, bodyEnd)) != values[4]) {
+        return refused("damaged: its checksum does not match");
+    }
+    if (values[0] != residueProgramVersion) {
+        return refused("written by gridcycles version " + values[0] + ", not " +
+                       residueProgramVersion);
+    }
+    if (values[1] != gridText(key.shorter, key.longer)) {
+        return refused("a residue of " + values[1] + " vertices, not " +
+                       gridText(key.shorter, key.longer));
+    }
+    if (values[2] != std::to_string(key.modulus)) {
+        return refused("a residue modulo " + values[2] + ", not " + std::to_string(key.modulus));
+    }
+    const auto residue = decimal(values[3]);
+    if (!residue || *residue >= key.modulus) return refused("damaged: no residue");
+    return {residue, ""};
+}
+
+std::optional<std::string> ResidueFolder::prepare() const {
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return std::strerror(errno);
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) return std::strerror(errno);
+    if (!S_ISDIR(status.st_mode)) return "not a folder";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+    return std::nullopt;
+}
+
+std::string ResidueFolder::filePath(const ResidueKey& key) const {
+    return folder + "/" + residueFileName(key);
+}
+
+ResidueRead ResidueFolder::read(const ResidueKey& key) const {
+    const std::string path = filePath(key);
+    // Not blocking on a FIFO put in the file's place: its kind is checked first.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) {
+        if (errno == ENOENT) return {};
+        return refused(std::strerror(errno));
+    }
+    struct stat status {};
+    std::string text;
+    std::string problem;
+    if (::fstat(descriptor, &status) != 0) {
+        problem = std::strerror(errno);
+    } else if (!S_ISREG(status.st_mode)) {
+        problem = "not a regular file";
+    } else if (static_cast<std::size_t>(status.st_size) > mostFileBytes) {
+        problem = "not a residue file of gridcycles";
+    } else {
+        char buffer[mostFileBytes + 1];
+        for (;;) {
+            const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) problem = std::strerror(errno);
+            if (got <= 0) break;
+            text.append(buffer, static_cast<std::size_t>(got));
+            if (text.size() > mostFileBytes) {
+                problem = "not a residue file of gridcycles";
+                break;
+            }
+        }
+    }
+    ::close(descriptor);
+    if (!problem.empty()) return refused(problem);
+    return parseResidueFile(text, key);
+}
+
+std::optional<std::string> ResidueFolder::write(const ResidueKey& key,
+                                                std::uint32_t residue) const {
+    const std::string path = filePath(key);
+    // Aside under a name of this process on this host: tasks on several machines
+    // may share the folder, and one rerun may write while an old one still does.
+    char host[256] = "host";
+    ::gethostname(host, sizeof host - 1);
+    host[sizeof host - 1] = '\0';
+    const std::string aside =
+        path + ".partial-" + host + "-" + std::to_string(static_cast<long>(::getpid()));
+    const int descriptor =
+        ::open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (descriptor < 0) return std::string(std::strerror(errno));
+    bool written = writeAll(descriptor, residueFileText(key, residue)) && ::fsync(descriptor) == 0;
+    int error = written ? 0 : errno;
+    if (::close(descriptor) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        ::unlink(aside.c_str());
+        return std::string(std::strerror(error));
+    }
+    if (::rename(aside.c_str(), path.c_str()) != 0) {
+        const std::string reason = std::strerror(errno);
+        ::unlink(aside.c_str());
+        return reason;
+    }
+    // The rename itself is kept once the folder is synced.
+    if (const int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        folderDescriptor >= 0) {
+        ::fsync(folderDescriptor);
+        ::close(folderDescriptor);
+    }
+    return std::nullopt;
+}

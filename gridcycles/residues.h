@@ -1,0 +1,32 @@
+// An exact count made of its residues: the count modulo enough primes below 2^31
+// determines it by the Chinese remainder theorem, and one prime more checks it.
+// Each residue is one sweep of 32-bit counts (4 bytes a state), so a grid too
+// wide for exact limbs is counted a residue at a time, on one machine or many.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "solver/big_count.h"
+
+// The dimension of the cycle space of the grid of rows × columns vertices, E − V + 1
+// (a grid is connected). Every simple cycle is a distinct nonzero element of that
+// space, so a grid has fewer than 2^dimension of them: the bound the primes pass.
+// Precondition: rows, columns ≥ 1.
+int cycleSpaceDimension(int rows, int columns);
+
+bool isPrime(std::uint32_t number);
+
+// The moduli of a count's residues: the largest primes below 2^31, largest first,
+// as many as their product needs to reach 2^cycleSpaceDimension, then one more,
+// the check prime.
+std::vector<std::uint32_t> residueModuli(int rows, int columns);
+
+// The count whose residues modulo moduli are `residues`, made of all but the last;
+// std::nullopt when it does not have the last residue modulo the last prime, the
+// check: then a residue is wrong. Precondition: as many residues as moduli, at
+// least two, each below its modulus; the moduli distinct primes.
+std::optional<BigCount> combineResidues(std::span<const std::uint32_t> moduli,
+                                        std::span<const std::uint32_t> residues);

@@ -1,0 +1,38 @@
+#!/bin/sh
+# Submits the exact count of a grid to Slurm: a job array of the residues that
+# FOLDER lacks, one a task, and the combination as a job that runs when every
+# task has succeeded (the count then is in FOLDER/ROWSxCOLUMNS.count).
+#     submit.sh ROWS COLUMNS FOLDER [SBATCH OPTIONS FOR EACH RESIDUE...]
+#     submit.sh 22 22 /shared/cycles-22x22 --cpus-per-task=32 --mem=20G
+# A task that fails leaves its residue missing, and the combination is then
+# never run: submit again, and only the missing residues are counted, the
+# others taken from FOLDER. Prints the job ids: "residues JOB: LIST" (none when
+# there is none to count) and "combine JOB". FOLDER must be one that every node
+# sees.
+# GRIDCYCLES names the program (default: the gridcycles on the PATH); the tasks
+# get it too.
+set -eu
+if [ "$#" -lt 3 ]; then
+    echo "submit.sh: usage: submit.sh ROWS COLUMNS FOLDER [SBATCH OPTIONS...]" >&2
+    exit 2
+fi
+rows=$1 columns=$2 folder=$3
+shift 3
+here=$(cd "$(dirname "$0")" && pwd)
+program=${GRIDCYCLES:-gridcycles}
+export GRIDCYCLES="$program"
+# Refuses a damaged or foreign residue file here, before any job is submitted.
+missing=$("$program" --work-folder "$folder" --missing "$rows" "$columns")
+dependency=
+if [ -n "$missing" ]; then
+    residues=$(sbatch --parsable --array="$missing" --export=ALL \
+        --output="$folder/residue-%a.log" "$@" \
+        "$here/residue.sbatch" "$rows" "$columns" "$folder")
+    residues=${residues%%;*}
+    echo "residues $residues: $missing"
+    dependency="--dependency=afterok:$residues --kill-on-invalid-dep=yes"
+fi
+# shellcheck disable=SC2086 # $dependency is two words or none
+combine=$(sbatch --parsable $dependency --export=ALL --output="$folder/combine.log" \
+    "$here/combine.sbatch" "$rows" "$columns" "$folder")
+echo "combine ${combine%%;*}"

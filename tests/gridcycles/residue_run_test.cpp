@@ -1,0 +1,237 @@
+// The built gridcycles making exact counts of residues in a work folder: the same
+// counts as the exact sweep, the work kept across a run that is killed, and every
+// file that is not a residue of the run refused, never combined.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gridcycles/residue_folder.h"
+#include "gridcycles/residues.h"
+#include "program_runner.h"
+#include "solver/published_counts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string testName() { return testing::UnitTest::GetInstance()->current_test_info()->name(); }
+
+ProgramRun runIn(const fs::path& folder, const std::vector<std::string>& arguments) {
+    RunOptions options;
+    options.arguments = arguments;
+    return runProgram(GRIDCYCLES_PROGRAM, folder, options);
+}
+
+std::string countIn(const fs::path& folder, const std::vector<std::string>& arguments) {
+    const ProgramRun run = runIn(folder, arguments);
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    return run.standardOutput;
+}
+
+// The residue files of a folder by name, with their inode numbers: a file that is
+// taken, not counted again, keeps its inode.
+std::map<std::string, ino_t> residueFiles(const fs::path& folder) {
+    std::map<std::string, ino_t> files;
+    if (!fs::is_directory(folder)) return files;
+    for (const std::string& name : folderEntries(folder)) {
+        if (!name.ends_with(".residue")) continue;
+        struct stat status {};
+        if (stat((folder / name).c_str(), &status) == 0) files[name] = status.st_ino;
+    }
+    return files;
+}
+
+// The residues a run counted, by the numbers of its progress lines.
+std::set<std::string> residuesCounted(const std::string& progress) {
+    std::set<std::string> numbers;
+    for (std::size_t at = 0; (at = progress.find("residue ", at)) != std::string::npos; ++at) {
+        numbers.insert(progress.substr(at + 8, progress.find(' ', at + 8) - at - 8));
+    }
+    return numbers;
+}
+
+TEST(ResidueRun, countsWhatTheExactSweepCounts) {
+    const fs::path folder = makeScratchFolder("residues_" + testName());
+    for (const int side : {2, 3, 7, 13}) {
+        const std::string n = std::to_string(side);
+        EXPECT_EQ(countIn(folder, {"--work-folder", "w" + n, n, n}),
+                  std::string(publishedSquareCounts[side - 1]) + "\n");
+    }
+    // Past the published table, and not square: the exact sweep of limbs.
+    for (const auto& [rows, columns] : {std::pair{"16", "16"}, {"9", "40"}, {"14", "1"}}) {
+        SCOPED_TRACE(std::string(rows) + " x " + columns);
+        EXPECT_EQ(countIn(folder, {"--work-folder", "wide", rows, columns}),
+                  countIn(folder, {rows, columns}));
+    }
+    EXPECT_EQ(
+        residueFiles(folder / "wide").size(),
+        residueModuli(16, 16).size() + residueModuli(9, 40).size() + residueModuli(1, 14).size());
+}
+
+// A residue counted alone is the count modulo its prime; the folder's residues
+// then combine, or name those that are missing.
+TEST(ResidueRun, countsOneResidueAtATimeAndCombinesThem) {
+    const fs::path folder = makeScratchFolder("residues_" + testName());
+    const std::vector<std::uint32_t> moduli = residueModuli(10, 12);
+    EXPECT_EQ(countIn(folder, {"--residue-count", "10", "12"}),
+              std::to_string(moduli.size()) + "\n");
+    const std::string exact = countIn(folder, {"10", "12"});
+    const BigCount count = [&] {
+        BigCount value;
+        for (const char digit : exact.substr(0, exact.size() - 1)) {
+            BigCount next(static_cast<std::uint64_t>(digit - '0'));
+            next.addProduct(value, 10);
+            value = next;
+        }
+        return value;
+    }();
+    for (const int residue : {3, 1}) {
+        EXPECT_EQ(countIn(folder,
+                          {"--work-folder", "w", "--residue", std::to_string(residue), "12", "10"}),
+                  std::to_string(count.remainder(moduli[residue - 1])) + "\n");
+    }
+    const ProgramRun partial = runIn(folder, {"--work-folder", "w", "--combine", "10", "12"});
+    std::string array = "2";
+    for (std::size_t residue = 4; residue <= moduli.size(); ++residue) {
+        array += "," + std::to_string(residue);
+    }
+    EXPECT_EQ(countIn(folder, {"--work-folder", "w", "--missing", "10", "12"}), array + "\n");
+    EXPECT_EQ(partial.exitStatus, 1);
+    EXPECT_EQ(partial.standardOutput, "");
+    std::string missing;
+    for (std::size_t residue = 2; residue <= moduli.size(); ++residue) {
+        if (residue == 3) continue;
+        missing += (missing.empty() ? "" : ", ") + std::to_string(residue);
+    }
+    EXPECT_EQ(partial.standardError, "gridcycles: w lacks residues " + missing + " of " +
+                                         std::to_string(moduli.size()) + " of 10 x 12 vertices\n");
+    for (std::size_t residue = 1; residue <= moduli.size(); ++residue) {
+        countIn(folder, {"--work-folder", "w", "--residue", std::to_string(residue), "10", "12"});
+    }
+    EXPECT_EQ(countIn(folder, {"--work-folder", "w", "--combine", "10", "12"}), exact);
+    EXPECT_EQ(countIn(folder, {"--work-folder", "w", "--missing", "10", "12"}), "\n");
+}
+
+// Killed mid-residue, a run keeps the residues it had written; the next takes
+// them and counts the rest alone.
+TEST(ResidueRun, resumesAfterItWasKilledAndLosesOnlyTheResidueInProgress) {
+    const fs::path folder = makeScratchFolder("residues_" + testName());
+    const fs::path work = folder / "w";
+    const std::string program = GRIDCYCLES_PROGRAM;
+    const std::string workText = work.string();
+    const char* const argv[] = {program.c_str(),  "--threads", "1",  "--work-folder",
+                                workText.c_str(), "15",        "15", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = -1;
+    ASSERT_EQ(posix_spawn(&child, program.c_str(), &actions, nullptr,
+                          const_cast<char* const*>(argv), environ),
+              0);
+    posix_spawn_file_actions_destroy(&actions);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (residueFiles(work).size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::map<std::string, ino_t> kept = residueFiles(work);
+    const std::size_t all = residueModuli(15, 15).size();
+    ASSERT_GE(kept.size(), 2u);
+    ASSERT_LT(kept.size(), all) << "the run ended before it was killed";
+
+    const ProgramRun resumed = runIn(folder, {"--progress", "--work-folder", "w", "15", "15"});
+    EXPECT_EQ(resumed.exitStatus, 0) << resumed.standardError;
+    EXPECT_EQ(resumed.standardOutput, countIn(folder, {"15", "15"}));
+    EXPECT_EQ(residuesCounted(resumed.standardError).size(), all - kept.size());
+    const std::map<std::string, ino_t> after = residueFiles(work);
+    EXPECT_EQ(after.size(), all);
+    for (const auto& [name, inode] : kept) EXPECT_EQ(after.at(name), inode) << name;
+    // A run with every residue there counts none.
+    const ProgramRun again = runIn(folder, {"--progress", "--work-folder", "w", "15", "15"});
+    EXPECT_EQ(again.standardOutput, resumed.standardOutput);
+    EXPECT_EQ(residuesCounted(again.standardError).size(), 0u);
+}
+
+// A file in a residue's place that is not that residue is refused with one line
+// naming it, left as it is, and nothing is printed.
+TEST(ResidueRun, refusesDamagedCutAndForeignFiles) {
+    const fs::path folder = makeScratchFolder("residues_" + testName());
+    const std::vector<std::uint32_t> moduli = residueModuli(6, 7);
+    const ResidueKey key{6, 7, moduli[1]};
+    const std::string name = "w/" + residueFileName(key);
+    const std::string good = residueFileText(key, 12345);
+    std::string digitChanged = good;
+    digitChanged[good.find("12345")] = '9';
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"cut short", good.substr(0, good.size() - 5), "cut short: its last line has no end"},
+        {"cut at a line", good.substr(0, good.find("residue 1")), "cut short: no residue line"},
+        {"a digit changed", digitChanged, "damaged: its checksum does not match"},
+        {"another grid's", residueFileText({7, 7, moduli[1]}, 5),
+         "a residue of 7 x 7 vertices, not 6 x 7"},
+        {"another modulus's", residueFileText({6, 7, moduli[0]}, 5),
+         "a residue modulo " + std::to_string(moduli[0]) + ", not " + std::to_string(moduli[1])},
+        {"another version's", residueFileText(key, 5, "1999.01.01"),
+         std::string("written by gridcycles version 1999.01.01, not ") + residueProgramVersion},
+        {"not one at all", "hello\n", "not a residue file of gridcycles"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder / "w");
+        fs::create_directories(folder / "w");
+        writeFile(folder / name, c.text);
+        for (const char* mode : {"--combine", "--progress"}) {
+            const ProgramRun run = runIn(folder, {"--work-folder", "w", mode, "7", "6"});
+            EXPECT_EQ(run.exitStatus, 1);
+            EXPECT_EQ(run.standardOutput, "");
+            EXPECT_EQ(run.standardError, "gridcycles: refusing " + name + ": " + c.refusal + "\n");
+        }
+        EXPECT_EQ(readFile(folder / name), c.text);
+    }
+    fs::remove_all(folder / "w");
+    fs::create_directories(folder / "w" / residueFileName(key));
+    EXPECT_EQ(runIn(folder, {"--work-folder", "w", "6", "7"}).standardError,
+              "gridcycles: refusing " + name + ": not a regular file\n");
+    writeFile(folder / "file", "");
+    EXPECT_EQ(runIn(folder, {"--work-folder", "file", "6", "7"}).standardError,
+              "gridcycles: cannot use work folder file: not a folder\n");
+}
+
+// A residue that is well formed but wrong is caught by the check prime.
+TEST(ResidueRun, catchesAPlantedWrongResidueByTheCheckPrime) {
+    const fs::path folder = makeScratchFolder("residues_" + testName());
+    const std::vector<std::uint32_t> moduli = residueModuli(8, 8);
+    fs::create_directories(folder / "w");
+    const ResidueKey key{8, 8, moduli[0]};
+    writeFile(folder / "w" / residueFileName(key), residueFileText(key, 1));
+    const ProgramRun run = runIn(folder, {"--work-folder", "w", "8", "8"});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.standardOutput, "");
+    EXPECT_TRUE(
+        run.standardError.starts_with("gridcycles: the residues of 8 x 8 vertices do not "
+                                      "agree: their count is not "))
+        << run.standardError;
+    EXPECT_TRUE(run.standardError.ends_with(
+        " modulo the check prime " + std::to_string(moduli.back()) + ", so one of them is wrong\n"))
+        << run.standardError;
+}
+
+}  // namespace

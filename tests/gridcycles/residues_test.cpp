@@ -1,0 +1,148 @@
+// Counts made of residues: the moduli against a sieve and the cycle-space bound,
+// the combination against numbers known beforehand, and residue files against
+// every way a file can be damaged, cut short or of something else.
+#include "gridcycles/residues.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gridcycles/residue_folder.h"
+
+namespace {
+
+TEST(Residues, boundTheCountByTheCycleSpace) {
+    struct Case {
+        int rows, columns, dimension;
+    };
+    // A tree has no cycle; each square face of the grid adds one dimension.
+    for (const Case c :
+         {Case{1, 1, 0}, {1, 9, 0}, {2, 2, 1}, {3, 3, 4}, {4, 6, 15}, {22, 22, 441}}) {
+        EXPECT_EQ(cycleSpaceDimension(c.rows, c.columns), c.dimension);
+        EXPECT_EQ(cycleSpaceDimension(c.columns, c.rows), c.dimension);
+    }
+}
+
+TEST(Residues, tellPrimesAsASieveDoes) {
+    constexpr std::uint32_t end = 20000;
+    std::vector<bool> composite(end, false);
+    for (std::uint32_t n = 2; n < end; ++n) {
+        for (std::uint32_t multiple = 2 * n; multiple < end; multiple += n)
+            composite[multiple] = true;
+        ASSERT_EQ(isPrime(n), !composite[n]) << n;
+    }
+    EXPECT_FALSE(isPrime(0));
+    EXPECT_FALSE(isPrime(1));
+    EXPECT_TRUE(isPrime(2'147'483'647));
+    EXPECT_FALSE(isPrime(2'147'483'649u));  // 3 · 715827883
+}
+
+// Distinct primes below 2^31, largest first; all but the check prime reach the
+// bound, and one fewer would not.
+TEST(Residues, takeJustEnoughPrimesAndOneToCheck) {
+    for (const int side : {2, 5, 12, 16, 21, 22}) {
+        SCOPED_TRACE(side);
+        const std::vector<std::uint32_t> moduli = residueModuli(side, side);
+        ASSERT_GE(moduli.size(), 2u);
+        EXPECT_EQ(moduli.front(), 2'147'483'647u);
+        BigCount product(1);
+        BigCount withoutLast(1);
+        for (std::size_t i = 0; i < moduli.size(); ++i) {
+            EXPECT_TRUE(isPrime(moduli[i]));
+            if (i > 0) {
+                EXPECT_LT(moduli[i], moduli[i - 1]);
+                for (std::uint32_t between = moduli[i] + 1; between < moduli[i - 1]; ++between) {
+                    EXPECT_FALSE(isPrime(between)) << between << " skipped";
+                }
+            }
+            if (i + 1 == moduli.size()) break;
+            if (i + 2 == moduli.size()) withoutLast = product;
+            BigCount next;
+            next.addProduct(product, moduli[i]);
+            product = next;
+        }
+        const auto bound = static_cast<std::size_t>(cycleSpaceDimension(side, side));
+        EXPECT_GT(product.bitWidth(), bound);
+        EXPECT_LE(withoutLast.bitWidth(), bound);
+    }
+    EXPECT_EQ(residueModuli(22, 22).size(), 16u);
+    EXPECT_EQ(residueModuli(21, 21).size(), 14u);
+}
+
+// Random numbers of up to 400 bits, cut into residues and put together again.
+TEST(Residues, combineIntoTheNumberTheyAreOfAndCatchAWrongOne) {
+    const std::vector<std::uint32_t> moduli = residueModuli(21, 21);
+    const unsigned seed = 20261225;
+    std::mt19937 random(seed);
+    for (int trial = 0; trial < 200; ++trial) {
+        std::vector<std::uint32_t> limbs(1 + random() % 12);
+        for (std::uint32_t& limb : limbs) limb = static_cast<std::uint32_t>(random());
+        if (trial == 0) limbs = {0};
+        const BigCount number(limbs);
+        std::vector<std::uint32_t> residues;
+        for (const std::uint32_t prime : moduli) {
+            residues.push_back(static_cast<std::uint32_t>(number.remainder(prime)));
+        }
+        const auto combined = combineResidues(moduli, residues);
+        ASSERT_TRUE(combined) << "seed " << seed << ", trial " << trial;
+        EXPECT_EQ(*combined, number);
+        const std::size_t wrong = random() % residues.size();
+        residues[wrong] =
+            static_cast<std::uint32_t>((residues[wrong] + 1 + random() % 1000) % moduli[wrong]);
+        EXPECT_FALSE(combineResidues(moduli, residues)) << "residue " << wrong << " planted";
+    }
+}
+
+const ResidueKey key{22, 22, 2'147'483'647};
+
+TEST(ResidueFile, givesBackWhatWasWrittenAndOnlyToItsOwnGrid) {
+    const std::string text = residueFileText(key, 1'966'293'471);
+    const ResidueRead read = parseResidueFile(text, key);
+    EXPECT_EQ(read.refusal, "");
+    EXPECT_EQ(read.residue, 1'966'293'471u);
+    EXPECT_EQ(residueFileName(key), "22x22-2147483647.residue");
+
+    struct Case {
+        ResidueKey written;
+        std::string refusal;
+    };
+    const Case foreign[] = {
+        {{21, 22, 2'147'483'647}, "a residue of 21 x 22 vertices, not 22 x 22"},
+        {{22, 22, 2'147'483'629}, "a residue modulo 2147483629, not 2147483647"},
+    };
+    for (const Case& c : foreign) {
+        const ResidueRead other = parseResidueFile(residueFileText(c.written, 5), key);
+        EXPECT_FALSE(other.residue);
+        EXPECT_EQ(other.refusal, c.refusal);
+    }
+    const ResidueRead older = parseResidueFile(residueFileText(key, 5, "2026.01.01"), key);
+    EXPECT_FALSE(older.residue);
+    EXPECT_EQ(older.refusal, std::string("written by gridcycles version 2026.01.01, not ") +
+                                 residueProgramVersion);
+}
+
+// Every cut, and every byte changed, is refused: none gives a residue.
+TEST(ResidueFile, refusesEveryCutAndEveryChangedByte) {
+    const std::string text = residueFileText(key, 1'234'567'890);
+    for (std::size_t length = 0; length < text.size(); ++length) {
+        const ResidueRead read = parseResidueFile(text.substr(0, length), key);
+        EXPECT_FALSE(read.residue) << length << " bytes";
+        EXPECT_NE(read.refusal, "") << length << " bytes";
+    }
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        for (const char replacement : {'0', '9', 'x', '\n', ' '}) {
+            if (text[at] == replacement) continue;
+            std::string changed = text;
+            changed[at] = replacement;
+            const ResidueRead read = parseResidueFile(changed, key);
+            EXPECT_FALSE(read.residue) << "byte " << at << " made '" << replacement << "'";
+        }
+    }
+    EXPECT_FALSE(parseResidueFile(text + "more\n", key).residue);
+    EXPECT_EQ(parseResidueFile("", key).refusal, "not a residue file of gridcycles");
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// gridcycles/slurm/submit.sh on a real Slurm cluster of one node (started by the
+// CTest fixture tests/slurm/one_node_cluster.sh; SLURM_CONF names it): an exact
+// count through a job array of residues is the count of one run, and a task that
+// fails is submitted again alone, the residues of the others kept.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "program_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+ProgramRun shell(const fs::path& folder, const std::string& command) {
+    RunOptions options;
+    options.arguments = {"-c", command};
+    return runProgram("/bin/sh", folder, options);
+}
+
+// The job ids that submit.sh printed, by their word: "residues", "combine"; and
+// the residues of the array, under "list".
+std::map<std::string, std::string> submitted(const std::string& printed) {
+    std::map<std::string, std::string> jobs;
+    std::istringstream lines(printed);
+    for (std::string word, id; lines >> word >> id;) {
+        if (word == "residues") {
+            id.pop_back();  // "12:"
+            lines >> jobs["list"];
+        }
+        jobs[word] = id;
+    }
+    return jobs;
+}
+
+ProgramRun submit(const fs::path& folder, const fs::path& work) {
+    const ProgramRun run =
+        shell(folder, std::string("'") + SUBMIT_SCRIPT + "' 12 12 '" + work.string() + "'");
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    return run;
+}
+
+// Until none of `jobs` is queued or running any more.
+void waitForJobs(const fs::path& folder, const std::map<std::string, std::string>& jobs) {
+    std::string ids;
+    for (const auto& [word, id] : jobs) {
+        if (word != "list") ids += (ids.empty() ? "" : ",") + id;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const ProgramRun queued = shell(folder, "squeue -h -o %i -j " + ids);
+        if (queued.exitStatus == 0 && queued.standardOutput.empty()) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ADD_FAILURE() << "jobs " << ids << " still queued after 3 minutes";
+}
+
+std::map<std::string, ino_t> residueInodes(const fs::path& work) {
+    std::map<std::string, ino_t> inodes;
+    for (const std::string& name : folderEntries(work)) {
+        struct stat status {};
+        if (name.ends_with(".residue") && stat((work / name).c_str(), &status) == 0) {
+            inodes[name] = status.st_ino;
+        }
+    }
+    return inodes;
+}
+
+std::string directCount(const fs::path& folder) {
+    RunOptions options;
+    options.arguments = {"12", "12"};
+    return runProgram(GRIDCYCLES_PROGRAM, folder, options).standardOutput;
+}
+
+TEST(SlurmJobArray, countsExactlyAsOneRunDoes) {
+    ASSERT_NE(std::getenv("SLURM_CONF"), nullptr);
+    const fs::path folder = makeScratchFolder("slurm_count");
+    const fs::path work = folder / "work";
+    setenv("GRIDCYCLES", GRIDCYCLES_PROGRAM, 1);
+    const auto jobs = submitted(submit(folder, work).standardOutput);
+    EXPECT_EQ(jobs.at("list"), "1,2,3,4,5");
+    waitForJobs(folder, jobs);
+    EXPECT_EQ(readFile(work / "12x12.count"), directCount(folder));
+    EXPECT_EQ(residueInodes(work).size(), 5u);
+}
+
+TEST(SlurmJobArray, submitsAFailedTaskAgainAloneAndStillCountsRight) {
+    ASSERT_NE(std::getenv("SLURM_CONF"), nullptr);
+    const fs::path folder = makeScratchFolder("slurm_rerun");
+    const fs::path work = folder / "work";
+    const fs::path failOnce = folder / "fail-once";
+    writeFile(failOnce, "");
+    setenv("GRIDCYCLES", FLAKY_GRIDCYCLES, 1);
+    setenv("REAL_GRIDCYCLES", GRIDCYCLES_PROGRAM, 1);
+    setenv("FAIL_RESIDUE", "3", 1);
+    setenv("FAIL_ONCE", failOnce.c_str(), 1);
+
+    const auto first = submitted(submit(folder, work).standardOutput);
+    waitForJobs(folder, first);
+    EXPECT_FALSE(fs::exists(failOnce)) << "residue 3 was not tried";
+    EXPECT_FALSE(fs::exists(work / "12x12.count")) << "combined without residue 3";
+    const std::map<std::string, ino_t> kept = residueInodes(work);
+    EXPECT_EQ(kept.size(), 4u);
+
+    const auto again = submitted(submit(folder, work).standardOutput);
+    EXPECT_EQ(again.at("list"), "3");
+    waitForJobs(folder, again);
+    EXPECT_EQ(readFile(work / "12x12.count"), directCount(folder));
+    const std::map<std::string, ino_t> after = residueInodes(work);
+    EXPECT_EQ(after.size(), 5u);
+    for (const auto& [name, inode] : kept) EXPECT_EQ(after.at(name), inode) << name;
+}
+
+}  // namespace
