@@ -79,7 +79,7 @@ auto sweep(const GridRequest& request, const FrontierTable& table, Counts& count
     // The cycle state's number is the count of the words before it.
     Progress progress(request.progress, stderr, lineCount, table.frontierWidth(),
                       table.cycleState(), residueSweep);
-    const auto last =
+    auto last =
         sweepGrid(table, lineCount, counts, runner,
                   [&](int lines, const Counts& done, std::uint32_t cycleState) {
                       if constexpr (!countsByLength<Counts>) {
@@ -170,6 +170,7 @@ int countByResidues(const GridRequest& request, WorkCrew& crew) {
         }
     }
     std::vector<int> numbers;  // of the missing, from 1
+    numbers.reserve(missing.size());
     for (const int residue : missing) numbers.push_back(residue + 1);
     if (request.missing) {
         // As a job array's indices: "3,7".

@@ -83,6 +83,7 @@ TEST(Residues, combineIntoTheNumberTheyAreOfAndCatchAWrongOne) {
         if (trial == 0) limbs = {0};
         const BigCount number(limbs);
         std::vector<std::uint32_t> residues;
+        residues.reserve(moduli.size());
         for (const std::uint32_t prime : moduli) {
             residues.push_back(static_cast<std::uint32_t>(number.remainder(prime)));
         }

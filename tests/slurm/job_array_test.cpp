@@ -42,7 +42,7 @@ std::map<std::string, std::string> submitted(const std::string& printed) {
 }
 
 ProgramRun submit(const fs::path& folder, const fs::path& work) {
-    const ProgramRun run =
+    ProgramRun run =
         shell(folder, std::string("'") + SUBMIT_SCRIPT + "' 12 12 '" + work.string() + "'");
     EXPECT_EQ(run.exitStatus, 0) << run.standardError;
     return run;
