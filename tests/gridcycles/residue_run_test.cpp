@@ -103,19 +103,20 @@ TEST(ResidueRun, countsOneResidueAtATimeAndCombinesThem) {
                   std::to_string(count.remainder(moduli[residue - 1])) + "\n");
     }
     const ProgramRun partial = runIn(folder, {"--work-folder", "w", "--combine", "10", "12"});
-    std::string array = "2";
+    std::vector<std::string> lacking = {"2"};
     for (std::size_t residue = 4; residue <= moduli.size(); ++residue) {
-        array += "," + std::to_string(residue);
+        lacking.push_back(std::to_string(residue));
     }
+    auto joinedBy = [&](const std::string& separator) {
+        std::string list = lacking[0];
+        for (std::size_t i = 1; i < lacking.size(); ++i) list.append(separator).append(lacking[i]);
+        return list;
+    };
+    const std::string array = joinedBy(",");
     EXPECT_EQ(countIn(folder, {"--work-folder", "w", "--missing", "10", "12"}), array + "\n");
     EXPECT_EQ(partial.exitStatus, 1);
     EXPECT_EQ(partial.standardOutput, "");
-    std::string missing;
-    for (std::size_t residue = 2; residue <= moduli.size(); ++residue) {
-        if (residue == 3) continue;
-        missing += (missing.empty() ? "" : ", ") + std::to_string(residue);
-    }
-    EXPECT_EQ(partial.standardError, "gridcycles: w lacks residues " + missing + " of " +
+    EXPECT_EQ(partial.standardError, "gridcycles: w lacks residues " + joinedBy(", ") + " of " +
                                          std::to_string(moduli.size()) + " of 10 x 12 vertices\n");
     for (std::size_t residue = 1; residue <= moduli.size(); ++residue) {
         countIn(folder, {"--work-folder", "w", "--residue", std::to_string(residue), "10", "12"});
