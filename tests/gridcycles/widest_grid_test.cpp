@@ -1,4 +1,4 @@
-// The widest grids gridcycles counts exactly in one sweep, 18 to 20 vertices
+// The widest grids gridcycles counts exactly in one sweep, 17 to 20 vertices
 // across, through the built program on every core: minutes and gigabytes, so
 // labelled "slow". The exact count of limbs is checked against the count made of
 // its residues, each a sweep modulo a prime of its own.
@@ -33,6 +33,6 @@ TEST_P(WidestGrid, exactCountIsTheCountMadeOfItsResidues) {
     EXPECT_EQ(countOf({"--work-folder", "residues", side, side}), exact);
 }
 
-INSTANTIATE_TEST_SUITE_P(EighteenToTwenty, WidestGrid, testing::Values(18, 19, 20));
+INSTANTIATE_TEST_SUITE_P(SeventeenToTwenty, WidestGrid, testing::Values(17, 18, 19, 20));
 
 }  // namespace
