@@ -10,8 +10,8 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/fuzz.XXXXXX")
 pids=()
-targets=(cycles_input check_results test_group valuer)
-corpora=(cycles_input verdict_stream test_group verdict_stream)
+targets=(cycles_input check_results test_group valuer residue_file)
+corpora=(cycles_input verdict_stream test_group verdict_stream residue_file)
 for i in "${!targets[@]}"; do
     target=${targets[$i]}
     mkdir -p "$scratch/$target"

@@ -112,7 +112,9 @@ ResidueRead parseResidueFile(const std::string& text, const ResidueKey& key) {
         return refused("a residue modulo " + values[2] + ", not " + std::to_string(key.modulus));
     }
     const auto residue = decimal(values[3]);
-    if (!residue || *residue >= key.modulus) return refused("damaged: no residue");
+    if (!residue || *residue >= key.modulus || values[3] != std::to_string(*residue)) {
+        return refused("damaged: no residue");
+    }
     return {residue, ""};
 }
 
