@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """Checks the ejudge export with a jury's own ejudge, before the contest.
 
-Usage: ejudge_check.py [--contests-home DIR] [--user USER] [--build DIR] EJUDGE_PREFIX
+Usage: ejudge_check.py [--polygon] [--contests-home DIR] [--user USER] [--build DIR]
+                       EJUDGE_PREFIX
 
 Copies build/problem/ejudge into a scratch folder, compiles its valuer.cpp as the
-problem build would, starts ejudge's testing daemon ej-super-run (EJUDGE_PREFIX/bin)
+problem build would (with --polygon: imports build/problem/polygon/cycles.zip there
+with ejudge's own ej-polygon --local instead, compiles the checker it took, and
+scores through ejudge's standard group valuer and the valuer.cfg it wrote), starts
+ejudge's testing daemon ej-super-run (EJUDGE_PREFIX/bin)
 on a queue of its own, and queues one job a solution of problem/solutions/scores.txt,
 with the job's fields taken from problem.cfg as ejudge's contest server fills them.
 It waits for each testing report and prints a line a solution: ejudge's status, its
@@ -74,7 +78,7 @@ def job_fields(config, problem, test_count):
     fields = {
         "type": "standard",
         "id": 1,
-        "short_name": config["short_name"],
+        "short_name": config.get("short_name", config.get("internal_name", "")),
         "long_name": config.get("long_name", ""),
         "internal_name": config.get("internal_name", ""),
         "use_stdin": flag("use_stdin"),
@@ -89,8 +93,6 @@ def job_fields(config, problem, test_count):
         "corr_dir": str(problem / config.get("corr_dir", "tests")),
         "test_pat": config["test_pat"],
         "corr_pat": config["corr_pat"],
-        "standard_checker": config["standard_checker"],
-        "valuer_cmd": str(problem / config["valuer_cmd"]),
         "interactive_valuer": flag("interactive_valuer"),
         "stop_on_first_fail": flag("stop_on_first_fail"),
         "enable_checker_token": flag("enable_checker_token"),
@@ -98,13 +100,22 @@ def job_fields(config, problem, test_count):
         "enable_group_merge": flag("enable_group_merge"),
         "test_count": test_count,
     }
-    for key in ("max_vm_size", "max_stack_size", "max_file_size"):
+    # The checker and the valuer: ejudge's standard ones by name, or the problem's.
+    for key in ("standard_checker", "standard_valuer", "test_score_list"):
+        if key in config:
+            fields[key] = config[key]
+    for key in ("check_cmd", "valuer_cmd"):
+        if key in config:
+            fields[key] = str(problem / config[key])
+    if "standard_valuer" in config:
+        fields["problem_dir"] = str(problem)  # where the standard valuer finds valuer.cfg
+    for key in ("max_vm_size", "max_stack_size", "max_file_size", "max_rss_size"):
         if key in config:
             fields[key] = size_in_bytes(config[key])
     return fields
 
 
-def packet_text(run_id, folders, problem_fields):
+def packet_text(run_id, folders, problem_fields, testlib_mode):
     def line(key, value):
         return f'{key} = "{value}"' if isinstance(value, str) else f"{key} = {value}"
 
@@ -119,6 +130,8 @@ def packet_text(run_id, folders, problem_fields):
         "separate_user_score": 0,
         "arch": "",
         "exe_sfx": "",
+        # Checkers of Polygon packages answer with testlib's exit statuses.
+        "testlib_mode": 1 if testlib_mode else 0,
     }
     lines = [line(k, v) for k, v in head.items()] + ["", "[problem]"]
     lines += [line(k, v) for k, v in problem_fields.items()]
@@ -179,6 +192,8 @@ def parse_arguments():
     parser.add_argument("--user", default="nobody", help="whom ej-super-run runs as, for root")
     parser.add_argument("--build", type=pathlib.Path, default=ROOT / "build/problem",
                         help="the problem build (cmake --workflow --preset problem)")
+    parser.add_argument("--polygon", action="store_true",
+                        help="check the Polygon package as ej-polygon imports it")
     args = parser.parse_args()
     if os.geteuid() == 0:
         try:
@@ -199,31 +214,74 @@ def check_installation(args):
              "built and installed with that prefix (its configure --prefix=...)")
     if not os.access(super_run, os.X_OK):
         fail(f"cannot run {super_run}: it is not executable")
-    export = args.build / "ejudge"
-    if not (export / "problem.cfg").is_file():
-        fail(f"no export in {export}: build it first with cmake --workflow --preset problem")
+    if args.polygon:
+        importer = args.prefix / "bin/ej-polygon"
+        if not os.access(importer, os.X_OK):
+            fail(f"cannot run {importer}: ejudge's Polygon importer is not installed")
+        export = args.build / "polygon/cycles.zip"
+        if not export.is_file():
+            fail(f"no package {export}: build it first with cmake --workflow --preset problem")
+    else:
+        export = args.build / "ejudge"
+        if not (export / "problem.cfg").is_file():
+            fail(f"no export in {export}: build it first with cmake --workflow --preset problem")
     home = args.contests_home or contests_home_of(args.prefix)
     if not home.is_dir():
         fail(f"no contests home {home}: name it with --contests-home")
     return super_run, export, home
 
 
-def prepare_problem(export, scratch):
-    """The export copied into the scratch folder, its valuer compiled as the problem
-    build would, the folders ej-super-run works in; the job's fields."""
+def compile_program(folder, source, standard):
+    program = pathlib.Path(source).stem
+    compiled = subprocess.run(["g++", "-O2", f"-std={standard}", source, "-o", program],
+                              cwd=folder, stderr=subprocess.PIPE, text=True)
+    if compiled.returncode != 0:
+        fail(f"cannot compile the export's {source}: {compiled.stderr.strip()}")
+
+
+def import_polygon(package, importer, scratch, problem):
+    """The package imported by ej-polygon --local in a folder of its own, moved to
+    `problem`; its checker compiled, as the contest's problem build would."""
+    folder = scratch / "import"
+    folder.mkdir()
+    run = subprocess.run([str(importer), "--local", str(package.resolve())], cwd=folder,
+                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    imported = folder / "cycles"
+    if run.returncode != 0 or not (imported / "problem.cfg").is_file():
+        said = run.stdout.strip().splitlines()
+        fail(f"ej-polygon did not import {package}" + (f": {said[-1]}" if said else ""))
+    shutil.move(imported, problem)
+    config = problem_config(problem / "problem.cfg")
+    if "check_cmd" in config:
+        compile_program(problem, config["check_cmd"] + ".cpp", "c++20")
+    # ejudge's group valuer runs only as an interactive valuer, which ej-polygon
+    # does not set: the jury adds it to the problem, as the README says.
+    if config.get("standard_valuer") == "gvaluer":
+        config.setdefault("interactive_valuer", "1")
+    return config
+
+
+def prepare_problem(export, scratch, importer):
+    """The export copied (or the package imported) into the scratch folder, its
+    programs compiled as the problem build would, the folders ej-super-run works in;
+    the job's fields and whether its checker speaks testlib's statuses."""
     folders = {name: scratch / name for name in ("problem", "work", "check", "report", "status")}
-    shutil.copytree(export, folders["problem"])
     for name in ("work", "check", "report"):
         folders[name].mkdir()
     for spool in ("in", "dir"):  # the status spool, written as ejudge's spools are
         (folders["status"] / spool).mkdir(parents=True)
-    compiled = subprocess.run(["g++", "-O2", "-std=c++17", "valuer.cpp", "-o", "valuer"],
-                              cwd=folders["problem"], stderr=subprocess.PIPE, text=True)
-    if compiled.returncode != 0:
-        fail(f"cannot compile the export's valuer.cpp: {compiled.stderr.strip()}")
-    config = problem_config(export / "problem.cfg")
-    test_count = len(list((folders["problem"] / "tests").glob("*.dat")))
-    return folders, job_fields(config, folders["problem"], test_count), test_count
+    if importer:
+        config = import_polygon(export, importer, scratch, folders["problem"])
+        pattern = re.compile(r"\d+")  # tests/01 …, answers tests/01.a …
+    else:
+        shutil.copytree(export, folders["problem"])
+        compile_program(folders["problem"], "valuer.cpp", "c++17")
+        config = problem_config(export / "problem.cfg")
+        pattern = re.compile(r"\d+\.dat")
+    test_count = sum(1 for path in (folders["problem"] / "tests").iterdir()
+                     if pattern.fullmatch(path.name))
+    fields = job_fields(config, folders["problem"], test_count)
+    return folders, fields, test_count, config.get("enable_testlib_mode") == "1"
 
 
 def hand_over(paths, account):
@@ -264,7 +322,7 @@ def stop_daemon(daemon):
         daemon.wait()
 
 
-def queue_solutions(solutions, build, runner, folders, fields, account, as_root):
+def queue_solutions(solutions, build, runner, folders, fields, testlib_mode, account, as_root):
     """One job a solution, each written whole before it enters the queue."""
     queue = runner / "var/queue"
     for run_id, (name, _) in enumerate(solutions, start=1):
@@ -273,7 +331,7 @@ def queue_solutions(solutions, build, runner, folders, fields, account, as_root)
             fail(f"no program {program}: build the problem first")
         packet = f"{run_id:06d}"
         shutil.copy(program, runner / "var/exe" / packet)
-        (queue / "in" / packet).write_text(packet_text(run_id, folders, fields))
+        (queue / "in" / packet).write_text(packet_text(run_id, folders, fields, testlib_mode))
         if as_root:
             hand_over([runner / "var/exe" / packet, queue / "in" / packet], account)
         os.rename(queue / "in" / packet, queue / "dir" / packet)
@@ -309,10 +367,12 @@ def main():
     daemon = None
     all_match = False
     try:
-        folders, fields, test_count = prepare_problem(export, scratch)
+        importer = args.prefix / "bin/ej-polygon" if args.polygon else None
+        folders, fields, test_count, testlib_mode = prepare_problem(export, scratch, importer)
         daemon = start_daemon(super_run, runner, scratch, folders, args.account, as_root)
         solutions = [(row.name, row.score) for row in promised_scores()]
-        queue_solutions(solutions, args.build, runner, folders, fields, args.account, as_root)
+        queue_solutions(solutions, args.build, runner, folders, fields, testlib_mode,
+                        args.account, as_root)
         all_match = report_scores(solutions, daemon, folders, scratch, test_count)
     except OSError as error:
         fail(f"{error.filename}: {error.strerror}" if error.filename else str(error))

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks the generated tests and writes the problem for three contest systems.
+"""Checks the generated tests and writes the problem for four contest systems.
 
 Usage: export.py --facts FACTS --tests TESTS --validator VALIDATOR --single SINGLE
                  --statement STATEMENT --scores SCORES --license L --rights-owner R OUT
@@ -9,10 +9,12 @@ first group's tests being the examples. Every test TESTS/NNN.dat is first given 
 VALIDATOR with its group; one rejection stops the export. Then OUT/statement (the
 statement as PDF and HTML), OUT/ejudge (problem.cfg, statement.xml, tests/NNN.dat
 and .ans, cycles.cpp and valuer.cpp from SINGLE), OUT/cms (a contest folder with
-contest.yaml around the task folder cycles/) and OUT/kattis (the Kattis-format
-package cycles/, and cycles.zip of it, as DOMjudge imports it) are written anew, the
-same bytes every time. SCORES is problem/solutions/scores.txt; its third column
-puts each solution in the Kattis package's submissions. L and R are the Kattis
+contest.yaml around the task folder cycles/), OUT/kattis (the Kattis-format package
+cycles/, and cycles.zip of it, as DOMjudge imports it) and OUT/polygon (the Polygon
+package cycles/ and cycles.zip, problem/export/polygon.py) are written anew, the
+same bytes every time. SCORES is problem/solutions/scores.txt; its third and fourth
+columns put each solution in the Kattis package's submissions and give its Polygon
+tag. L and R are the Kattis
 package's licence and rights owner.
 """
 import argparse
@@ -26,6 +28,7 @@ from pathlib import Path
 from xml.sax.saxutils import escape
 
 import statement as statements
+from polygon import write_polygon
 from scores import promised_scores
 
 PROBLEM_CFG = """\
@@ -329,6 +332,8 @@ def main():
     # As JSON strings, which YAML reads whatever they hold.
     owner = {"license": json.dumps(args.license), "rights_owner": json.dumps(args.rights_owner)}
     write_kattis(args.out, facts, statement, args.tests, groups, args.single, args.scores, owner)
+    write_polygon(args.out, facts, printed, args.tests, test_file, args.single, args.scores,
+                  fresh, write_zip)
 
 
 if __name__ == "__main__":

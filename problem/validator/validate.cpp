@@ -3,7 +3,10 @@
 // standard error that names the line and the rule broken, and exit status 1.
 // Status 2: wrong usage, or an input that cannot be read. Reading stops at the
 // first broken rule. Built with KATTIS_VALIDATOR defined, it answers with the
-// statuses problemtools and DOMjudge read: 42 valid, 43 invalid.
+// statuses problemtools and DOMjudge read: 42 valid, 43 invalid. Built with
+// POLYGON_VALIDATOR defined, it takes the arguments Polygon gives a validator,
+// `[--testset NAME] [--group G]`, the package's groups named 0, 1, … for the
+// valuer's 1, 2, …; without a group, the last group's rules, the widest.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,11 +26,37 @@ constexpr int invalidStatus = 1;
 #endif
 constexpr int usageStatus = 2;
 
+#ifdef POLYGON_VALIDATOR
+// The valuer's group as validator GROUP takes it; empty when the arguments are not
+// Polygon's.
+std::string polygonGroup(int argc, char** argv, int groupCount) {
+    std::string group = std::to_string(groupCount);
+    for (int at = 1; at < argc; at += 2) {
+        const std::string option = argv[at];
+        if (at + 1 == argc || (option != "--testset" && option != "--group")) return "";
+        const std::string value = argv[at + 1];
+        if (option != "--group") continue;
+        if (value.size() != 1 || value[0] < '0' || value[0] >= '0' + groupCount) return "";
+        group = std::string(1, static_cast<char>(value[0] + 1));
+    }
+    return group;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string group = argc == 2 ? argv[1] : "";
     const auto groupCount = static_cast<int>(problemScoreTable().groups.size());
+#ifdef POLYGON_VALIDATOR
+    const std::string group = polygonGroup(argc, argv, groupCount);
+    if (group.empty()) {
+        std::fprintf(stderr, "usage: validator [--testset NAME] [--group G] < input, G 0 … %d\n",
+                     groupCount - 1);
+        return usageStatus;
+    }
+#else
+    const std::string group = argc == 2 ? argv[1] : "";
+#endif
     if (group.size() != 1 || group[0] < '1' || group[0] > '0' + groupCount) {
         std::fprintf(stderr, "usage: validator GROUP < input, GROUP 1 … %d\n", groupCount);
         return usageStatus;
