@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -148,6 +149,86 @@ TEST(ExportedProblem, kattisPackageHoldsTheGroupsSubmissionsAndValidator) {
     for (const std::string& file : packageFiles(package)) {
         EXPECT_TRUE(contains(archive, file)) << file;
     }
+}
+
+// The values of `attribute` in the elements named `element` of an XML text, in order.
+std::vector<std::string> attributes(const std::string& xml, const std::string& element,
+                                    const std::string& attribute) {
+    std::vector<std::string> values;
+    const std::regex tag("<" + element + "\\s[^>]*>");
+    const std::regex value("\\s" + attribute + "=\"([^\"]*)\"");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), tag); it != std::sregex_iterator();
+         ++it) {
+        const std::string found = it->str();
+        std::smatch match;
+        values.push_back(std::regex_search(found, match, value) ? match[1].str() : "");
+    }
+    return values;
+}
+
+TEST(ExportedProblem, polygonPackageListsTheTestsGroupsAndSolutionsItHolds) {
+    const fs::path package = out / "polygon" / "cycles";
+    const std::string xml = readFile(package / "problem.xml");
+    const ScoreTable table = problemScoreTable();
+    const std::vector<std::string> testGroups = attributes(xml, "test", "group");
+    const std::vector<std::string> testPoints = attributes(xml, "test", "points");
+    const std::vector<std::string> samples = attributes(xml, "test", "sample");
+    ASSERT_EQ(testGroups.size(), std::size_t{table.testCount});
+    EXPECT_TRUE(contains(xml, "<test-count>" + std::to_string(table.testCount) + "</test-count>"));
+    EXPECT_TRUE(contains(xml, "<time-limit>" + std::to_string(contest::timeLimitSeconds * 1000)));
+    EXPECT_TRUE(contains(xml, "input-file=\"cycles.in\" output-file=\"cycles.out\""));
+    const std::vector<std::string> groupNames = attributes(xml, "group", "name");
+    const std::vector<std::string> groupPoints = attributes(xml, "group", "points");
+    const std::vector<std::string> policies = attributes(xml, "group", "points-policy");
+    ASSERT_EQ(groupNames.size(), table.groups.size());
+    for (std::size_t index = 0; index < table.groups.size(); ++index) {
+        const TestGroup& group = table.groups[index];
+        // Named as CMS and the Kattis format number them: the examples are group 0.
+        EXPECT_EQ(groupNames[index], std::to_string(index));
+        EXPECT_EQ(groupPoints[index], std::to_string(group.score));
+        EXPECT_EQ(policies[index], "complete-group");
+        for (std::uint32_t test = group.firstTest; test <= group.lastTest; ++test) {
+            SCOPED_TRACE("test " + std::to_string(test));
+            EXPECT_EQ(testGroups[test - 1], std::to_string(index));
+            EXPECT_EQ(testPoints[test - 1],
+                      test == group.lastTest ? std::to_string(group.score) : "0");
+            EXPECT_EQ(samples[test - 1], index == 0 ? "true" : "false");
+            char name[8];
+            std::snprintf(name, sizeof name, "%02u", test);
+            const std::string dat = contest::testName(static_cast<int>(test));
+            EXPECT_EQ(readFile(package / "tests" / name),
+                      readFile(fs::path(TESTS_DIR) / (dat + ".dat")));
+            EXPECT_EQ(readFile(package / "tests" / (std::string(name) + ".a")),
+                      readFile(fs::path(TESTS_DIR) / (dat + ".ans")));
+        }
+    }
+    // Every solution of scores.txt that has a tag, with it, and no other.
+    std::vector<std::string> expected;
+    for (const PromisedScore& solution : promisedScores()) {
+        if (solution.polygon != "-")
+            expected.push_back(solution.polygon + " solutions/" + solution.name + ".cpp");
+    }
+    const std::regex solution("<solution tag=\"([^\"]*)\">\\s*<source path=\"([^\"]*)\"");
+    std::vector<std::string> listed;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), solution);
+         it != std::sregex_iterator(); ++it) {
+        listed.push_back((*it)[1].str() + " " + (*it)[2].str());
+    }
+    EXPECT_EQ(listed, expected);
+    // Every file problem.xml names is in the package and in its archive, and the
+    // archive holds nothing else.
+    const std::string archive = readFile(out / "polygon" / "cycles.zip");
+    EXPECT_EQ(archive.substr(0, 4), std::string("PK\x03\x04"));
+    std::vector<std::string> named;
+    for (const char* element : {"source", "statement"}) {
+        for (const std::string& path : attributes(xml, element, "path")) named.push_back(path);
+    }
+    for (const std::string& path : named) {
+        EXPECT_TRUE(fs::is_regular_file(package / path)) << path;
+        EXPECT_TRUE(contains(archive, path)) << path;
+    }
+    for (const std::string& file : packageFiles(package))
+        EXPECT_TRUE(contains(archive, file)) << file;
 }
 
 }  // namespace

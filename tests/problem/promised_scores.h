@@ -14,6 +14,7 @@ struct PromisedScore {
     std::string name;
     int score = 0;
     std::string kattis;
+    std::string polygon;
 };
 
 inline std::vector<PromisedScore> promisedScores() {
@@ -22,7 +23,8 @@ inline std::vector<PromisedScore> promisedScores() {
     for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);
         PromisedScore row;
-        if (line.empty() || line[0] == '#' || !(fields >> row.name >> row.score >> row.kattis)) {
+        if (line.empty() || line[0] == '#' ||
+            !(fields >> row.name >> row.score >> row.kattis >> row.polygon)) {
             continue;
         }
         rows.push_back(row);
