@@ -13,10 +13,16 @@ inline constexpr std::int64_t maxA = 100;
 inline constexpr std::int64_t maxB = 8;
 inline constexpr std::int64_t minK = 1;
 inline constexpr std::int64_t maxK = 2'147'483'647;
-// Groups 1 and 2 hold grids that the exhaustive search answers in a few hundredths
-// of a second (30 vertices: 0.04 s); group 3 goes up to the limits.
+// Groups are the valuer's, 1, 2, 3 in its table; juries and contestants read them
+// numbered from 0, as CMS and the Kattis format number them: 0 the examples, 1 and
+// 2 the scored groups. Groups 0 and 1 hold grids that the exhaustive search answers
+// in a few hundredths of a second (30 vertices: 0.04 s); group 2 goes up to the
+// limits.
 inline constexpr int lastSmallGroup = 2;
 inline constexpr std::int64_t maxSmallGridVertices = 30;
+
+// The number a reader sees for the valuer's group `group`.
+inline int shownGroup(int group) { return group - 1; }
 
 inline bool isSmallGroup(int group) { return group <= lastSmallGroup; }
 // Whether a grid of `vertices` may be a test of `group`.
@@ -24,9 +30,9 @@ inline bool fitsGroup(int group, std::int64_t vertices) {
     return !isSmallGroup(group) || vertices <= maxSmallGridVertices;
 }
 // The rule as the validator and the generator name it, each adding what broke it:
-// "a test of group 2 has at most 30 vertices".
+// "a test of group 1 has at most 30 vertices".
 inline std::string smallGroupRule(int group) {
-    return "a test of group " + std::to_string(group) + " has at most " +
+    return "a test of group " + std::to_string(shownGroup(group)) + " has at most " +
            std::to_string(maxSmallGridVertices) + " vertices";
 }
 

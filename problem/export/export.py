@@ -157,7 +157,9 @@ def test_file(number, suffix):
 
 
 def test_groups(facts):
-    """(test number, group number) for every test, from the valuer's groups."""
+    """(test number, group number) for every test, from the valuer's groups, which
+    are numbered from 1; readers see them from 0 (the validator's GROUP, Kattis's
+    group folders and flags, CMS's subtasks, Polygon's groups, the statement)."""
     return [(test, index) for index, group in enumerate(facts["groups"], start=1)
             for test in range(group["firstTest"], group["lastTest"] + 1)]
 
@@ -166,7 +168,7 @@ def validate(tests, validator, groups):
     for number, group in groups:
         test = tests / test_file(number, ".dat")
         with test.open("rb") as data:
-            run = subprocess.run([validator, str(group)], stdin=data, capture_output=True)
+            run = subprocess.run([validator, str(group - 1)], stdin=data, capture_output=True)
         if run.returncode != 0:
             sys.exit(f"export.py: {test}: {run.stderr.decode().strip()}")
 
@@ -277,10 +279,10 @@ def write_kattis(out, facts, statement, tests, groups, single_files, scores, own
     for index, group in enumerate(facts["groups"], start=1):
         if index == 1:
             folder = data / "sample"
-            settings = KATTIS_SAMPLE_DATA.format(group=index)
+            settings = KATTIS_SAMPLE_DATA.format(group=index - 1)
         else:
             folder = data / "secret" / f"group{index - 1}"
-            settings = KATTIS_GROUP_DATA.format(group=index, points=group["points"])
+            settings = KATTIS_GROUP_DATA.format(group=index - 1, points=group["points"])
         folder.mkdir()
         (folder / "testdata.yaml").write_text(settings, encoding="utf-8")
         for number in range(group["firstTest"], group["lastTest"] + 1):

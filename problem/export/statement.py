@@ -63,9 +63,10 @@ def bound(value):
 
 
 def group_lines(facts, with_examples):
-    """The scoring groups, one Markdown list item a group, numbered as the system
-    numbers them: the examples are a group of their own only where they are scored."""
-    lines, number = [], 0
+    """The scoring groups, one Markdown list item a group, numbered alike in every
+    export, from 0 as CMS and the Kattis format number them; the examples, group 0,
+    are listed only where they are scored."""
+    lines = []
     for index, group in enumerate(facts["groups"], start=1):
         if index == 1:
             if not with_examples:
@@ -75,8 +76,7 @@ def group_lines(facts, with_examples):
             allows = f"$(a + 1)(b + 1) \\le {facts['maxSmallGridVertices']}$"
         else:
             allows = "no further constraints"
-        number += 1
-        lines.append(f"- Group {number}, {plural(group['points'], 'point')}: {allows}.")
+        lines.append(f"- Group {index - 1}, {plural(group['points'], 'point')}: {allows}.")
     return "\n".join(lines)
 
 

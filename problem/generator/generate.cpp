@@ -1,6 +1,6 @@
 // generator MANIFEST CYCLES OUT: writes every test of the manifest as OUT/NNN.dat
 // and its answer as OUT/NNN.ans. The answers are the built `cycles` program's,
-// each checked against the exact count reduced, and in groups 1 and 2 against the
+// each checked against the exact count reduced, and in groups 0 and 1 against the
 // exhaustive search as well. Any disagreement, or a test outside its group's
 // limits, stops the generator with a message and exit status 1.
 #include <cstdio>
@@ -71,13 +71,13 @@ struct TestCase {
 
 // The first contest rule that a test's line breaks, found before anything is
 // drawn or counted: its group must be the valuer's, its ranges within the limits,
-// and a group 1 or 2 range must hold a grid of at most 30 vertices, or the draw
+// and a group 0 or 1 range must hold a grid of at most 30 vertices, or the draw
 // would never end.
 std::optional<std::string> brokenRule(const TestLine& line) {
     const int valuerGroup = valuerGroupOf(line.testNumber);
     if (line.group != valuerGroup) {
-        return "the valuer puts it in group " + std::to_string(valuerGroup) + ", not " +
-               std::to_string(line.group);
+        return "the valuer puts it in group " + std::to_string(contest::shownGroup(valuerGroup)) +
+               ", not " + std::to_string(contest::shownGroup(line.group));
     }
     auto within = [](const ValueRule& rule, std::int64_t low, std::int64_t high) {
         return rule.low >= low && rule.high <= high;
@@ -154,8 +154,8 @@ void generate(const fs::path& manifestPath, const fs::path& cycles, const fs::pa
             const std::string name = contest::testName(line.testNumber);
             writeFile(out / (name + ".dat"), input);
             writeFile(out / (name + ".ans"), answer);
-            std::printf("%s  group %d  %-24s -> %-11s %s\n", name.c_str(), line.group,
-                        input.substr(0, input.size() - 1).c_str(),
+            std::printf("%s  group %d  %-24s -> %-11s %s\n", name.c_str(),
+                        contest::shownGroup(line.group), input.substr(0, input.size() - 1).c_str(),
                         answer.substr(0, answer.size() - 1).c_str(), line.why.c_str());
         } catch (const std::exception& failure) {
             throw std::runtime_error(where(line) + failure.what());

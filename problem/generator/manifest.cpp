@@ -69,7 +69,9 @@ ManifestParse parseManifest(const std::string& text) {
         const auto ruleA = valueRule(a, false);
         const auto ruleB = valueRule(b, false);
         const auto ruleK = valueRule(k, true);
-        if (!groupNumber || !ruleA || !ruleB || !ruleK) {
+        // Written from 0, as readers see the groups; kept as the valuer's, from 1.
+        if (!groupNumber || *groupNumber == std::numeric_limits<int>::max() || !ruleA || !ruleB ||
+            !ruleK) {
             return fail("a group and values that are integers, lo..hi or (K) divisor");
         }
         const std::pair<ValueRule, std::string> rules[] = {{*ruleA, a}, {*ruleB, b}, {*ruleK, k}};
@@ -78,7 +80,7 @@ ManifestParse parseManifest(const std::string& text) {
                 return fail("the range " + written + " runs backwards: write it low..high");
             }
         }
-        test.group = *groupNumber;
+        test.group = *groupNumber + 1;
         test.a = *ruleA;
         test.b = *ruleB;
         test.k = *ruleK;

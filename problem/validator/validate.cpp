@@ -1,17 +1,19 @@
 // validator GROUP < input: exit status 0 when the input on standard input is an
-// official input of the valuer's test group GROUP (1, 2, …), else one line on
+// official input of test group GROUP (0, 1, …, as problem/limits.h numbers the
+// valuer's groups for their readers), else one line on
 // standard error that names the line and the rule broken, and exit status 1.
 // Status 2: wrong usage, or an input that cannot be read. Reading stops at the
 // first broken rule. Built with KATTIS_VALIDATOR defined, it answers with the
 // statuses problemtools and DOMjudge read: 42 valid, 43 invalid. Built with
 // POLYGON_VALIDATOR defined, it takes the arguments Polygon gives a validator,
-// `[--testset NAME] [--group G]`, the package's groups named 0, 1, … for the
-// valuer's 1, 2, …; without a group, the last group's rules, the widest.
+// `[--testset NAME] [--group G]`; without a group, the last group's rules, the
+// widest.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "problem/limits.h"
 #include "problem/validator/input_rules.h"
 #include "valuer/valuer_run.h"
 
@@ -27,17 +29,13 @@ constexpr int invalidStatus = 1;
 constexpr int usageStatus = 2;
 
 #ifdef POLYGON_VALIDATOR
-// The valuer's group as validator GROUP takes it; empty when the arguments are not
-// Polygon's.
+// The group as validator GROUP takes it; "" when the arguments are not Polygon's.
 std::string polygonGroup(int argc, char** argv, int groupCount) {
-    std::string group = std::to_string(groupCount);
+    std::string group = std::to_string(groupCount - 1);
     for (int at = 1; at < argc; at += 2) {
         const std::string option = argv[at];
         if (at + 1 == argc || (option != "--testset" && option != "--group")) return "";
-        const std::string value = argv[at + 1];
-        if (option != "--group") continue;
-        if (value.size() != 1 || value[0] < '0' || value[0] >= '0' + groupCount) return "";
-        group = std::string(1, static_cast<char>(value[0] + 1));
+        if (option == "--group") group = argv[at + 1];
     }
     return group;
 }
@@ -57,11 +55,12 @@ int main(int argc, char** argv) {
 #else
     const std::string group = argc == 2 ? argv[1] : "";
 #endif
-    if (group.size() != 1 || group[0] < '1' || group[0] > '0' + groupCount) {
-        std::fprintf(stderr, "usage: validator GROUP < input, GROUP 1 … %d\n", groupCount);
+    if (group.size() != 1 || group[0] < '0' || group[0] >= '0' + groupCount) {
+        std::fprintf(stderr, "usage: validator GROUP < input, GROUP 0 … %d\n", groupCount - 1);
         return usageStatus;
     }
-    InputReader reader(group[0] - '0');
+    // The valuer's group is the one after the number its readers see.
+    InputReader reader(group[0] - '0' + 1);
     for (;;) {
         errno = 0;
         const int byte = std::getchar();

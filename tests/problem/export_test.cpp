@@ -125,7 +125,8 @@ TEST(ExportedProblem, kattisPackageHoldsTheGroupsSubmissionsAndValidator) {
             index == 0 ? package / "data" / "sample"
                        : package / "data" / "secret" / ("group" + std::to_string(index));
         const std::string data = readFile(folder / "testdata.yaml");
-        EXPECT_TRUE(contains(data, "input_validator_flags: \"" + std::to_string(index + 1) + "\""));
+        // The folder's number, as the validator takes it.
+        EXPECT_TRUE(contains(data, "input_validator_flags: \"" + std::to_string(index) + "\""));
         if (index > 0) {
             EXPECT_TRUE(contains(data, "accept_score: " + std::to_string(group.score)));
         }

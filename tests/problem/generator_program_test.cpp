@@ -46,16 +46,16 @@ TEST(GeneratorProgram, refusesABrokenRuleBeforeCountingAnything) {
         const char* message;
     };
     const Case cases[] = {
-        {"003 2 10 5 7 why",
-         "test 003: a test of group 2 has at most 30 vertices, and its "
+        {"003 1 10 5 7 why",
+         "test 003: a test of group 1 has at most 30 vertices, and its "
          "smallest grid has 66"},
-        {"014 2 5..14 5..8 7 why",
-         "test 014: a test of group 2 has at most 30 vertices, and "
+        {"014 1 5..14 5..8 7 why",
+         "test 014: a test of group 1 has at most 30 vertices, and "
          "its smallest grid has 36"},
-        {"003 3 0 0 7 why", "test 003: the valuer puts it in group 2, not 3"},
-        {"016 3 100 9 7 why", "test 016: b must lie in 0 … 8"},
-        {"016 3 0..101 8 7 why", "test 016: a must lie in 0 … 100"},
-        {"016 3 100 8 0..7 why", "test 016: K must lie in 1 … 2147483647"},
+        {"003 2 0 0 7 why", "test 003: the valuer puts it in group 1, not 2"},
+        {"016 2 100 9 7 why", "test 016: b must lie in 0 … 8"},
+        {"016 2 0..101 8 7 why", "test 016: a must lie in 0 … 100"},
+        {"016 2 100 8 0..7 why", "test 016: K must lie in 1 … 2147483647"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

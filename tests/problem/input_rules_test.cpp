@@ -61,13 +61,14 @@ TEST(InputRules, namesTheLineAndTheRuleBroken) {
          "12345678901234567890123456789012..."},
         {"1 2 3\n" + std::string(100, 'x'), 3, "line 2: nothing may follow the first line"},
         {"5 4 7\n", 2, nullptr},
+        // The valuer's groups 1 and 2, which readers see as groups 0 and 1.
         {"6 4 7\n", 2,
-         "line 1: a test of group 2 has at most 30 vertices, not (a + 1)(b + 1) = 35"},
+         "line 1: a test of group 1 has at most 30 vertices, not (a + 1)(b + 1) = 35"},
         {"5 5 7\n", 2,
-         "line 1: a test of group 2 has at most 30 vertices, not (a + 1)(b + 1) = 36"},
+         "line 1: a test of group 1 has at most 30 vertices, not (a + 1)(b + 1) = 36"},
         {"3 3 7\n", 1, nullptr},
         {"8 3 7\n", 1,
-         "line 1: a test of group 1 has at most 30 vertices, not (a + 1)(b + 1) = 36"},
+         "line 1: a test of group 0 has at most 30 vertices, not (a + 1)(b + 1) = 36"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);

@@ -36,10 +36,10 @@ TEST(KattisPrograms, theValidatorAnswersWithKattisStatuses) {
         int exitStatus;
     };
     const Case cases[] = {
-        {"2 2 13\n", "1", 42},
-        {"2 2 13", "1", 43},
-        {"6 4 7\n", "2", 43},
-        {"6 4 7\n", "3", 42},
+        {"2 2 13\n", "0", 42},
+        {"2 2 13", "0", 43},
+        {"6 4 7\n", "1", 43},
+        {"6 4 7\n", "2", 42},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.input) + " in group " + c.group);

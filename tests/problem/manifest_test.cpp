@@ -14,8 +14,8 @@ TEST(Manifest, readsSeedValuesRangesAndDivisors) {
         "# comment\n"
         "seed 42\n"
         "\n"
-        "001 1 2 2 13   a sample\n"
-        "002 3 1..100 8 divisor   why\n");
+        "001 0 2 2 13   a sample\n"
+        "002 2 1..100 8 divisor   why\n");
     ASSERT_TRUE(parse.manifest) << parse.error;
     const Manifest& manifest = *parse.manifest;
     EXPECT_EQ(manifest.seed, 42u);
@@ -23,7 +23,7 @@ TEST(Manifest, readsSeedValuesRangesAndDivisors) {
     EXPECT_EQ(manifest.tests[0].lineNumber, 4);
     EXPECT_EQ(manifest.tests[0].k.low, 13);
     EXPECT_EQ(manifest.tests[0].why, "a sample");
-    EXPECT_EQ(manifest.tests[1].group, 3);
+    EXPECT_EQ(manifest.tests[1].group, 3);  // written from 0, kept as the valuer's
     EXPECT_EQ(manifest.tests[1].a.low, 1);
     EXPECT_EQ(manifest.tests[1].a.high, 100);
     EXPECT_TRUE(manifest.tests[1].k.divisor);

@@ -38,7 +38,7 @@ TEST(ValidatorProgram, judgesAHugeInputInLittleMemory) {
         SCOPED_TRACE(c.name);
         RunOptions options;
         options.standardInput = c.input;
-        options.arguments = {"3"};
+        options.arguments = {"2"};
         options.limits.memoryBytes = memoryLimit;
         const ProgramRun run =
             runProgram(VALIDATOR_PROGRAM, makeScratchFolder("validator"), options);
@@ -51,7 +51,7 @@ TEST(ValidatorProgram, reportsAnInputItCannotRead) {
     const fs::path folder = makeScratchFolder("validator_folder");
     ChildCommand command;
     command.program = VALIDATOR_PROGRAM;
-    command.arguments = {"3"};
+    command.arguments = {"2"};
     command.folder = folder;
     command.standardInput = folder;
     command.standardError = folder / "stderr";
