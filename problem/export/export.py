@@ -192,7 +192,7 @@ def ejudge_xml(statement):
     sections = statement.sections(statements.FILES)
     fragment = lambda markdown, *options: statements.html_fragment(markdown, *options).strip()
     notes = "".join(f"# {name} {{-}}\n{sections[name]}" for name in ("Limits", "Scoring"))
-    notes += f"# About the first example {{-}}\n{sections['Examples']}"
+    notes += f"# About the examples {{-}}\n{sections['Examples']}"
     examples = "".join(f"    <example>\n      <input>{escape(e.input)}</input>\n"
                        f"      <output>{escape(e.output)}</output>\n    </example>\n"
                        for e in statement.examples)

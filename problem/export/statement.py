@@ -16,6 +16,8 @@ import tempfile
 from dataclasses import dataclass
 from pathlib import Path
 
+import figure
+
 # 2026-01-01: the date printed PDFs carry.
 PDF_DATE = "1767225600"
 
@@ -80,6 +82,35 @@ def group_lines(facts, with_examples):
     return "\n".join(lines)
 
 
+def header_blocks(facts, streams):
+    """The files and limits under the title, as olympiad statements give them."""
+    rows = [("Input file", streams.input_name), ("Output file", streams.output_name),
+            ("Time limit", plural(facts["timeLimitSeconds"], "second")),
+            ("Memory limit", f"{facts['memoryLimitMiB']} MiB")]
+    cell = lambda value, code: f"<code>{value}</code>" if code else value
+    html_rows = "".join(f"<tr><th>{name}</th><td>{cell(value, i < 2)}</td></tr>"
+                        for i, (name, value) in enumerate(rows))
+    # On paper two to a line, so that the statement keeps to one page.
+    latex_cell = lambda value, code: f"\\texttt{{{value}}}" if code else value
+    latex_pairs = [f"{name}: & {latex_cell(value, i < 2)}" for i, (name, value) in enumerate(rows)]
+    latex_rows = "".join(f"{latex_pairs[i]} & \\qquad {latex_pairs[i + 1]} \\\\\n"
+                         for i in range(0, len(latex_pairs), 2))
+    return (f"```{{=html}}\n<table class=\"header\">{html_rows}</table>\n```\n\n"
+            "```{=latex}\n\\begin{center}\n\\begin{tabular}{llll}\n"
+            f"{latex_rows}\\end{{tabular}}\n\\end{{center}}\n```")
+
+
+def figure_blocks(first_example):
+    """Every cycle of the first example's grid, drawn for the web and for print."""
+    a, b = (int(value) for value in first_example.split()[:2])
+    rows, columns = a + 1, b + 1
+    count = len(figure.simple_cycles(rows, columns))
+    caption = f"The {count} simple cycles of the grid of {rows} × {columns} points"
+    latex_caption = f"The {count} simple cycles of the grid of ${rows} \\times {columns}$ points"
+    return (f"```{{=html}}\n{figure.svg(rows, columns, caption)}\n```\n\n"
+            f"```{{=latex}}\n{figure.latex_picture(rows, columns, latex_caption)}\n```")
+
+
 def example_blocks(examples, streams):
     """The examples as a table, a raw block for each output format."""
     rows_html = "".join(
@@ -101,14 +132,17 @@ class Statement:
         self.title = self.meta["title"]
         self.facts = facts
         self.examples = examples
-        first = " ".join(examples[0].input.split())
-        if first != self.meta["first-example"]:
-            raise SystemExit(f"export.py: {source} explains the example "
-                             f"{self.meta['first-example']!r}, but the first is {first!r}")
+        for key, example in zip(("first-example", "second-example"), examples):
+            given = " ".join(example.input.split())
+            if given != self.meta[key]:
+                raise SystemExit(f"export.py: {source} explains the example "
+                                 f"{self.meta[key]!r}, but it is {given!r}")
 
-    def markdown(self, streams, examples_shown=True, groups_with_examples=True):
+    def markdown(self, streams, examples_shown=True, groups_with_examples=True,
+                 header_shown=False, figure_shown=True):
         """The body with every placeholder filled; examples_shown=False leaves the
-        table to the system, which shows its own."""
+        table to the system, which shows its own, and a system that shows the files
+        and limits itself gets no header."""
         facts = self.facts
         values = {
             "inputFrom": streams.input_from,
@@ -120,6 +154,8 @@ class Statement:
             "memoryLimit": f"{facts['memoryLimitMiB']} MiB",
             "groups": group_lines(facts, groups_with_examples),
             "examples": example_blocks(self.examples, streams) if examples_shown else "",
+            "header": header_blocks(facts, streams) if header_shown else "",
+            "figure": figure_blocks(self.meta["first-example"]) if figure_shown else "",
         }
         text = re.sub(r"\{\{(\w+)\}\}", lambda m: values[m.group(1)], self.body)
         missing = re.findall(r"\{\{\w+\}\}", text)
@@ -153,9 +189,10 @@ def write_html(statement, streams, style: Path, out: Path):
         header = Path(work, "style.html")
         header.write_text(f"<style>\n{style.read_text(encoding='utf-8')}</style>\n",
                           encoding="utf-8")
-        page = pandoc(statement.markdown(streams), "-t", "html5", "-s", "--mathml",
-                      "--shift-heading-level-by=1", "--include-in-header", str(header),
-                      "--metadata", f"title={statement.title}")
+        page = pandoc(statement.markdown(streams, header_shown=True), "-t", "html5", "-s",
+                      "--mathml", "--shift-heading-level-by=1", "--include-in-header",
+                      str(header), "--metadata", f"title={statement.title}",
+                      "--metadata", "lang=en")
         out.write_text(unstretched(page), encoding="utf-8")
 
 
@@ -164,8 +201,10 @@ def html_fragment(markdown, *options):
 
 
 def write_pdf(statement, streams, template: Path, out: Path):
-    latex = pandoc(statement.markdown(streams), "-t", "latex", "-s", "--template", str(template),
-                   "--metadata", f"title={statement.title}")
+    """The PDF, and beside it the LaTeX it was made from."""
+    latex = pandoc(statement.markdown(streams, header_shown=True), "-t", "latex", "-s",
+                   "--template", str(template), "--metadata", f"title={statement.title}")
+    out.with_suffix(".tex").write_text(latex, encoding="utf-8")
     with tempfile.TemporaryDirectory() as work:
         Path(work, "statement.tex").write_text(latex, encoding="utf-8")
         environment = dict(os.environ, SOURCE_DATE_EPOCH=PDF_DATE, FORCE_SOURCE_DATE="1")
@@ -181,7 +220,10 @@ def write_pdf(statement, streams, template: Path, out: Path):
 def kattis_latex(statement):
     """problemtools' problem.en.tex: \\problemname and the body; problemtools adds
     the examples itself, and scores the examples in no group."""
-    body = pandoc(statement.markdown(STANDARD, examples_shown=False, groups_with_examples=False),
+    # problemtools renders the body to HTML with plasTeX too, which does not draw
+    # LaTeX pictures: the figure is the PDF's and the web page's only.
+    body = pandoc(statement.markdown(STANDARD, examples_shown=False, groups_with_examples=False,
+                                     figure_shown=False),
                   "-t", "latex")
     # Lines that need pandoc's own preamble.
     body = "\n".join(line for line in body.splitlines()

@@ -50,9 +50,51 @@ TEST(ExportedProblem, statementShowsBothExamplesAndTheLimits) {
     EXPECT_TRUE(contains(page, std::to_string(contest::memoryLimitMiB) + " MiB"));
     EXPECT_TRUE(contains(page, "<code>cycles.in</code>"));
     EXPECT_FALSE(contains(page, "{{")) << "a placeholder was left";
+    EXPECT_TRUE(contains(page, "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\""));
     const std::string pdf = readFile(out / "statement" / "statement.pdf");
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
     EXPECT_EQ(readFile(out / "cms" / "cycles" / "statement" / "statement.pdf"), pdf);
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// The figure of the first example's 13 cycles, the header of files and limits, and
+// a word on each example, in the web page, the printed page (the LaTeX it is made
+// of) and ejudge's XML; the groups numbered alike everywhere.
+TEST(ExportedProblem, statementHoldsItsFigureHeaderAndBothExamplesInEveryFormat) {
+    const std::string page = readFile(out / "statement" / "statement.html");
+    const std::string latex = readFile(out / "statement" / "statement.tex");
+    const std::string xml = readFile(out / "ejudge" / "statement.xml");
+    const std::string kattis =
+        readFile(out / "kattis" / "cycles" / "problem_statement" / "problem.en.tex");
+    EXPECT_EQ(occurrences(page, "<g class=\"cycle\">"), 13u);
+    EXPECT_EQ(occurrences(xml, "<g class=\"cycle\">"), 13u);
+    EXPECT_TRUE(contains(latex, "\\begin{picture}"));
+    EXPECT_TRUE(contains(page, "The 13 simple cycles of the grid of 3 × 3 points"));
+    EXPECT_TRUE(contains(latex, "The 13 simple cycles of the grid of $3 \\times 3$ points"));
+    const std::string limit = std::to_string(contest::timeLimitSeconds) + " second";
+    EXPECT_TRUE(contains(page,
+                         "<table class=\"header\"><tr><th>Input file</th><td><code>"
+                         "cycles.in</code></td></tr><tr><th>Output file</th><td><code>"
+                         "cycles.out</code></td></tr><tr><th>Time limit</th><td>" +
+                             limit));
+    EXPECT_TRUE(contains(latex, "Input file: & \\texttt{cycles.in}"));
+    EXPECT_TRUE(contains(latex, "Memory limit: & " + std::to_string(contest::memoryLimitMiB)));
+    for (const std::string* text : {&page, &latex, &xml, &kattis}) {
+        EXPECT_TRUE(contains(*text, "In the first example the grid has"));
+        EXPECT_TRUE(contains(*text, "In the second example the grid has"));
+        EXPECT_TRUE(contains(*text, "Group 1, 40 points"));
+        EXPECT_TRUE(contains(*text, "Group 2, 60 points"));
+    }
+    for (const std::string* text : {&page, &latex, &xml}) {
+        EXPECT_TRUE(contains(*text, "Group 0, 0 points"));
+    }
 }
 
 TEST(ExportedProblem, ejudgeFolderHoldsTheStatementAndEveryTest) {
