@@ -27,10 +27,13 @@ TEST(EjudgeCheckProgram, failsWithOneLineAndLeavesNothing) {
         const char* superRun;  // the script installed as bin/ej-super-run; null: not executable
         int status;
         std::string message;
+        const char* importer = nullptr;  // the script installed as bin/ej-polygon, if any
     };
     const bool root = geteuid() == 0;
     const std::string failing = "#!/bin/sh\necho cannot read its configuration >&2\nexit 1\n";
     const std::string idle = "#!/bin/sh\nexit 0\n";
+    const std::string refusing =
+        "#!/bin/sh\necho problem 0:\necho \"Failed to parse XML file\"\nexit 1\n";
     const Case cases[] = {
         {"unknown_user",
          {"--user", "no_such_user"},
@@ -57,6 +60,19 @@ TEST(EjudgeCheckProgram, failsWithOneLineAndLeavesNothing) {
          failing.c_str(),
          1,
          "ejudge_check: ej-super-run did not start: cannot read its configuration"},
+        {"no_importer",
+         {"--polygon"},
+         idle.c_str(),
+         1,
+         "ejudge_check: cannot run PREFIX/bin/ej-polygon: ejudge's Polygon importer is not "
+         "installed"},
+        {"import_fails",
+         {"--polygon"},
+         idle.c_str(),
+         1,
+         std::string("ejudge_check: ej-polygon did not import ") + EXPORT_ROOT +
+             "/polygon/cycles.zip: Failed to parse XML file",
+         refusing.c_str()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,6 +89,11 @@ TEST(EjudgeCheckProgram, failsWithOneLineAndLeavesNothing) {
         writeFile(prefix / "bin/ej-super-run", c.superRun != nullptr ? c.superRun : idle);
         if (c.superRun != nullptr) {
             fs::permissions(prefix / "bin/ej-super-run", fs::perms::owner_exec,
+                            fs::perm_options::add);
+        }
+        if (c.importer != nullptr) {
+            writeFile(prefix / "bin/ej-polygon", c.importer);
+            fs::permissions(prefix / "bin/ej-polygon", fs::perms::owner_exec,
                             fs::perm_options::add);
         }
         RunOptions options;
