@@ -10,10 +10,9 @@ a Polygon package also holds and this project has no source for (testlib.h, the
 generators' scripts, doall.sh) is not there: the tests are given as files.
 """
 import shutil
-from pathlib import Path
 from xml.sax.saxutils import quoteattr
 
-from scores import promised_scores
+from package import fresh, write_zip
 
 # Polygon's language of every source: C++20 by GCC.
 SOURCE_TYPE = "cpp.gcc13-64-winlibs-g++20"
@@ -100,35 +99,30 @@ def problem_xml(facts, solutions):
 """
 
 
-def polygon_solutions(scores):
-    """(name, tag) for each solution of scores.txt that the package takes."""
-    return [(s.name, s.polygon) for s in promised_scores(scores) if s.polygon != "-"]
-
-
-def write_polygon(out, facts, statement_folder, tests, test_file, single_files, scores,
-                  fresh, write_zip):
+def write(problem, out):
+    facts = problem.facts
     top = fresh(out / "polygon")
     package = top / "cycles"
     package.mkdir()
-    solutions = polygon_solutions(scores)
+    # (name, tag) for each solution of scores.txt that the package takes.
+    solutions = [(s.name, s.polygon) for s in problem.solutions if s.polygon != "-"]
     (package / "problem.xml").write_text(problem_xml(facts, solutions), encoding="utf-8")
     (package / "tests").mkdir()
     for index, group in enumerate(facts["groups"], start=1):
         for number in range(group["firstTest"], group["lastTest"] + 1):
-            shutil.copyfile(tests / test_file(number, ".dat"), package / (TEST_PATTERN % number))
-            shutil.copyfile(tests / test_file(number, ".ans"),
-                            package / (ANSWER_PATTERN % number))
+            shutil.copyfile(problem.test_path(number, ".dat"), package / (TEST_PATTERN % number))
+            shutil.copyfile(problem.test_path(number, ".ans"), package / (ANSWER_PATTERN % number))
     (package / "files").mkdir()
-    shutil.copyfile(single_files / "polygon_validator.cpp", package / "files" / "validator.cpp")
-    shutil.copyfile(single_files / "polygon_check.cpp", package / "files" / "check.cpp")
+    shutil.copyfile(problem.single / "polygon_validator.cpp", package / "files" / "validator.cpp")
+    shutil.copyfile(problem.single / "polygon_check.cpp", package / "files" / "check.cpp")
     (package / "solutions").mkdir()
     for name, _ in solutions:
         # The reference is the single file ejudge builds; the others are built so.
-        source = single_files / ("cycles.cpp" if name == "cycles" else f"polygon_{name}.cpp")
+        source = problem.single / ("cycles.cpp" if name == "cycles" else f"polygon_{name}.cpp")
         shutil.copyfile(source, package / "solutions" / f"{name}.cpp")
     for kind, name in (("html", "statement.html"), ("pdf", "statement.pdf")):
         folder = package / "statements" / f".{kind}" / "english"
         folder.mkdir(parents=True)
-        shutil.copyfile(statement_folder / name, folder / f"problem.{kind}")
+        shutil.copyfile(problem.printed / name, folder / f"problem.{kind}")
     write_zip(package, top / "cycles.zip")
     return package

@@ -1,0 +1,48 @@
+"""What every export shares, read once: the facts, the tests and their groups, the
+statement, the single files and the solutions of scores.txt; and the folder and
+archive helpers every system's writer uses."""
+import shutil
+import zipfile
+from dataclasses import dataclass
+from pathlib import Path
+
+
+@dataclass(frozen=True)
+class Problem:
+    facts: dict  # problem_facts' JSON, with the statement's title
+    tests: Path  # the generated tests, NNN.dat and NNN.ans
+    single: Path  # the single files the systems compile
+    statement: object  # statement.Statement
+    printed: Path  # the statement as statement.pdf and statement.html
+    solutions: list  # scores.txt's rows (scores.PromisedScore), in order
+
+    def test_file(self, number, suffix):
+        """The name of test `number`'s file with `suffix` (".dat", ".ans", ".in")."""
+        return self.facts["testNamePattern"] % number + suffix
+
+    def test_path(self, number, suffix):
+        return self.tests / self.test_file(number, suffix)
+
+    def groups(self):
+        """(test number, group) for every test, from the valuer's groups, which are
+        numbered from 1; readers see them from 0 (the validator's GROUP, Kattis's
+        group folders and flags, CMS's subtasks, Polygon's groups, the statement)."""
+        return [(test, index) for index, group in enumerate(self.facts["groups"], start=1)
+                for test in range(group["firstTest"], group["lastTest"] + 1)]
+
+
+def fresh(folder):
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir(parents=True)
+    return folder
+
+
+def write_zip(folder, path):
+    """The folder's files at the root of the archive, in a fixed order and with a
+    fixed date, so that the archive has the same bytes every time."""
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
+        for file in sorted(p for p in folder.rglob("*") if p.is_file()):
+            info = zipfile.ZipInfo(file.relative_to(folder).as_posix(), (1980, 1, 1, 0, 0, 0))
+            info.external_attr = 0o644 << 16
+            info.compress_type = zipfile.ZIP_DEFLATED
+            archive.writestr(info, file.read_bytes())
