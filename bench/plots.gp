@@ -3,7 +3,7 @@
 # bench/widths.png: time and peak memory of a square grid against its width, one
 # residue and the exact count of limbs (bench/data/widths.tsv, width_table.sh);
 # bench/threads.png: 18 × 18 exact against the threads (bench/data/threads.tsv,
-# thread_table.sh).
+# thread_scaling.sh --tsv).
 set terminal pngcairo size 900,420 font "DejaVu Sans,10"
 set datafile missing "-"
 set key top left
