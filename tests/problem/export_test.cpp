@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -194,17 +193,21 @@ TEST(ExportedProblem, kattisPackageHoldsTheGroupsSubmissionsAndValidator) {
     }
 }
 
-// The values of `attribute` in the elements named `element` of an XML text, in order.
+// The values of `attribute` in the elements named `element` of an XML text, in
+// order ("" where an element has none). problem.xml is written by the export, one
+// element a tag with double-quoted attributes, so plain searching reads it.
 std::vector<std::string> attributes(const std::string& xml, const std::string& element,
                                     const std::string& attribute) {
     std::vector<std::string> values;
-    const std::regex tag("<" + element + "\\s[^>]*>");
-    const std::regex value("\\s" + attribute + "=\"([^\"]*)\"");
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), tag); it != std::sregex_iterator();
-         ++it) {
-        const std::string found = it->str();
-        std::smatch match;
-        values.push_back(std::regex_search(found, match, value) ? match[1].str() : "");
+    const std::string open = "<" + element + " ";
+    for (std::size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at + 1)) {
+        const std::string tag = xml.substr(at, xml.find('>', at) - at);
+        const std::string name = " " + attribute + "=\"";
+        const std::size_t start = tag.find(name);
+        values.push_back(start == std::string::npos
+                             ? ""
+                             : tag.substr(start + name.size(), tag.find('"', start + name.size()) -
+                                                                   start - name.size()));
     }
     return values;
 }
@@ -251,12 +254,14 @@ TEST(ExportedProblem, polygonPackageListsTheTestsGroupsAndSolutionsItHolds) {
         if (solution.polygon != "-")
             expected.push_back(solution.polygon + " solutions/" + solution.name + ".cpp");
     }
-    const std::regex solution("<solution tag=\"([^\"]*)\">\\s*<source path=\"([^\"]*)\"");
+    // Each solution's tag, then its source's path, as problem.xml lists them.
+    const std::vector<std::string> tags = attributes(xml, "solution", "tag");
+    std::vector<std::string> paths;
+    const std::string solutions = xml.substr(xml.find("<solutions>"));
+    for (const std::string& path : attributes(solutions, "source", "path")) paths.push_back(path);
+    ASSERT_EQ(tags.size(), paths.size());
     std::vector<std::string> listed;
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), solution);
-         it != std::sregex_iterator(); ++it) {
-        listed.push_back((*it)[1].str() + " " + (*it)[2].str());
-    }
+    for (std::size_t i = 0; i < tags.size(); ++i) listed.push_back(tags[i] + " " + paths[i]);
     EXPECT_EQ(listed, expected);
     // Every file problem.xml names is in the package and in its archive, and the
     // archive holds nothing else.
