@@ -23,8 +23,9 @@ off_t lineStart(int descriptor) {
 
 }  // namespace
 
-int writeLine(int descriptor, const std::string& line) {
-    const std::string bytes = line + "\n";
+int writeLine(int descriptor, const std::string& line) { return writeAll(descriptor, line + "\n"); }
+
+int writeAll(int descriptor, std::string_view bytes) {
     const off_t start = lineStart(descriptor);
     for (std::size_t written = 0; written < bytes.size();) {
         const ssize_t wrote = write(descriptor, bytes.data() + written, bytes.size() - written);

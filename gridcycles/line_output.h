@@ -5,6 +5,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // 0 when `line` and a newline went to `descriptor`, else the errno of the write.
 int writeLine(int descriptor, const std::string& line);
+// 0 when all of `bytes` went to `descriptor`, else the errno of the write: one
+// write loop, and the cut back on failure.
+int writeAll(int descriptor, std::string_view bytes);

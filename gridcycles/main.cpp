@@ -124,9 +124,12 @@ void count(const GridRequest& request, Counts counts, WorkCrew& crew) {
     });
 }
 
-std::string numberList(const std::vector<int>& numbers) {
+std::string numberList(const std::vector<int>& numbers, const std::string& separator) {
     std::string list;
-    for (const int number : numbers) list += (list.empty() ? "" : ", ") + std::to_string(number);
+    for (const int number : numbers) {
+        if (!list.empty()) list += separator;
+        list += std::to_string(number);
+    }
     return list;
 }
 
@@ -173,15 +176,12 @@ int countByResidues(const GridRequest& request, WorkCrew& crew) {
     numbers.reserve(missing.size());
     for (const int residue : missing) numbers.push_back(residue + 1);
     if (request.missing) {
-        // As a job array's indices: "3,7".
-        std::string list = numberList(numbers);
-        list.erase(std::remove(list.begin(), list.end(), ' '), list.end());
-        print(list);
+        print(numberList(numbers, ","));  // as a job array's indices: "3,7"
         return 0;
     }
     if (request.combine && !missing.empty()) {
         return fail(folder->path() + " lacks residue" + (numbers.size() > 1 ? "s " : " ") +
-                        numberList(numbers) + " of " + std::to_string(residues) + " of " +
+                        numberList(numbers, ", ") + " of " + std::to_string(residues) + " of " +
                         gridName(request),
                     1);
     }

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include "gridcycles/line_output.h"
+
 namespace {
 
 // A residue file is a few short lines; anything longer is not one.
@@ -50,17 +52,6 @@ std::optional<std::uint32_t> decimal(const std::string& text) {
 }
 
 ResidueRead refused(std::string why) { return {std::nullopt, std::move(why)}; }
-
-bool writeAll(int descriptor, const std::string& text) {
-    for (std::size_t done = 0; done < text.size();) {
-        const ssize_t written = ::write(descriptor, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written == 0) errno = EIO;
-        if (written <= 0) return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -180,13 +171,10 @@ std::optional<std::string> ResidueFolder::write(const ResidueKey& key,
     const int descriptor =
         ::open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (descriptor < 0) return std::string(std::strerror(errno));
-    bool written = writeAll(descriptor, residueFileText(key, residue)) && ::fsync(descriptor) == 0;
-    int error = written ? 0 : errno;
-    if (::close(descriptor) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (!written) {
+    int error = writeAll(descriptor, residueFileText(key, residue));
+    if (error == 0 && ::fsync(descriptor) != 0) error = errno;
+    if (::close(descriptor) != 0 && error == 0) error = errno;
+    if (error != 0) {
         ::unlink(aside.c_str());
         return std::string(std::strerror(error));
     }

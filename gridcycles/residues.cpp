@@ -45,9 +45,7 @@ std::vector<std::uint32_t> residueModuli(int rows, int columns) {
         if (!isPrime(candidate)) continue;
         checked = !moduli.empty() && product.bitWidth() > bound;
         moduli.push_back(candidate);
-        BigCount next;
-        next.addProduct(product, candidate);
-        product = next;
+        product = product.times(candidate);
     }
     return moduli;
 }
@@ -65,9 +63,7 @@ std::optional<BigCount> combineResidues(std::span<const std::uint32_t> moduli,
         const std::uint64_t missing = (residues[i] + prime - count.remainder(prime)) % prime;
         const std::uint64_t t = missing * power(product.remainder(prime), prime - 2, prime) % prime;
         count.addProduct(product, static_cast<std::uint32_t>(t));
-        BigCount next;
-        next.addProduct(product, static_cast<std::uint32_t>(prime));
-        product = next;
+        product = product.times(static_cast<std::uint32_t>(prime));
     }
     if (count.remainder(moduli.back()) != residues.back()) return std::nullopt;
     return count;

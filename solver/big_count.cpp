@@ -70,3 +70,9 @@ void BigCount::addProduct(const BigCount& value, std::uint32_t factor) {
     }
     while (!limbs.empty() && limbs.back() == 0) limbs.pop_back();
 }
+
+BigCount BigCount::times(std::uint32_t factor) const {
+    BigCount product;
+    product.addProduct(*this, factor);
+    return product;
+}

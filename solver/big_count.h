@@ -22,6 +22,7 @@ public:
     std::size_t bitWidth() const;
     // This value plus value · factor, as a count is made of its residues.
     void addProduct(const BigCount& value, std::uint32_t factor);
+    BigCount times(std::uint32_t factor) const;
 
     friend bool operator==(const BigCount&, const BigCount&) = default;
 

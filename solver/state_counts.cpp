@@ -5,25 +5,15 @@
 #include <algorithm>
 #include <cassert>
 
-namespace {
-
-template <class Stride>
-CountsStep<Stride> stepOver(std::uint64_t* words, Stride stride, VertexExits exits) {
-    return {words, stride, maskFor(exits.first && exits.second), maskFor(exits.first),
-            maskFor(exits.second)};
-}
-
-}  // namespace
-
 ModularCounts::ModularCounts(std::uint64_t countModulus)
     : modulus(static_cast<std::uint32_t>(countModulus)) {
     assert(countModulus >= 1 && countModulus <= (std::uint64_t{1} << 31));
 }
 
 ResidueStep ModularCounts::step(VertexExits exits) {
-    auto mask = [](bool allowed) { return allowed ? ~std::uint32_t{0} : 0; };
-    return {words.data(), modulus, mask(exits.first && exits.second), mask(exits.first),
-            mask(exits.second)};
+    using Word = std::uint32_t;
+    return {words.data(), modulus, maskFor<Word>(exits.first && exits.second),
+            maskFor<Word>(exits.first), maskFor<Word>(exits.second)};
 }
 
 void ModularCounts::swapPairs(StatePairs pairs) {
@@ -38,8 +28,9 @@ void ExactCounts::resize(std::size_t stateCount, int vertexCount) {
 
 // A run of n states is n · limbCount consecutive words, so each call is one loop
 // over words, which the compiler vectorises.
-CountsStep<std::size_t> ExactCounts::step(VertexExits exits) {
-    return stepOver(limbs.data(), limbs.limbCount(), exits);
+CountsStep ExactCounts::step(VertexExits exits) {
+    return {limbs.data(), limbs.limbCount(), maskFor(exits.first && exits.second),
+            maskFor(exits.first), maskFor(exits.second)};
 }
 
 void LazyLimbs::normalise(std::size_t first, std::size_t end) {

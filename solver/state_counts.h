@@ -27,20 +27,22 @@ struct VertexExits {
     bool second;
 };
 
-// A step's mask of an exit: all ones where the edge may go, so that a blocked exit
-// is a masked copy.
-inline std::uint64_t maskFor(bool allowed) { return allowed ? ~std::uint64_t{0} : 0; }
+// A step's mask of an exit, in words of a step's type: all ones where the edge may
+// go, so that a blocked exit is a masked copy.
+template <class Word = std::uint64_t>
+Word maskFor(bool allowed) {
+    return allowed ? static_cast<Word>(~Word{0}) : Word{0};
+}
 
-// A step of the sweep on counts of `stride` consecutive words a state, the limb
-// count (or a compile-time constant, whose loops are plain).
+// A step of the sweep on exact counts of `stride` consecutive words a state, the
+// limb count.
 // The words `started` are exactly those with "()" at the vertex, so assigning into
 // them also discards every such word's old count: the one with nothing else open
 // has just moved to the cycle state, and closing any other would leave a cycle
 // beside open paths, which no simple cycle is. A blocked exit is a masked copy.
-template <class Stride>
 struct CountsStep {
     std::uint64_t* words;
-    Stride stride;
+    std::size_t stride;
     std::uint64_t startMask, firstMask, secondMask;  // all ones where the edges may go
 
     // Every loop reads the fields it needs into locals first: the words it writes
@@ -209,7 +211,7 @@ public:
     // Reserves the limbs of the largest count `vertexCount` vertices can make.
     void resize(std::size_t stateCount, int vertexCount);
     void setOne(std::uint32_t state) { limbs.data()[state * limbs.limbCount()] = 1; }
-    CountsStep<std::size_t> step(VertexExits exits);
+    CountsStep step(VertexExits exits);
     int normalisingPeriod(std::size_t stateCount, int width) const {
         return lazyNormalisingPeriod(stateCount, width);
     }

@@ -92,7 +92,7 @@ TEST(ResidueRun, countsOneResidueAtATimeAndCombinesThem) {
         BigCount value;
         for (const char digit : exact.substr(0, exact.size() - 1)) {
             BigCount next(static_cast<std::uint64_t>(digit - '0'));
-            next.addProduct(value, 10);
+            next.addProduct(value, 10);  // value · 10 + digit
             value = next;
         }
         return value;

@@ -60,9 +60,7 @@ TEST(Residues, takeJustEnoughPrimesAndOneToCheck) {
             }
             if (i + 1 == moduli.size()) break;
             if (i + 2 == moduli.size()) withoutLast = product;
-            BigCount next;
-            next.addProduct(product, moduli[i]);
-            product = next;
+            product = product.times(moduli[i]);
         }
         const auto bound = static_cast<std::size_t>(cycleSpaceDimension(side, side));
         EXPECT_GT(product.bitWidth(), bound);

@@ -103,9 +103,9 @@ TEST(StepPieces, makeTheWholeStepAndShareNoCountWithinAPhase) {
                 for (std::uint64_t& count : whole) count = random() % 1000;
                 std::vector<std::uint64_t> cut = whole;
                 const std::uint64_t all = ~std::uint64_t{0};
-                CountsStep<std::size_t> wholeStep{whole.data(), 1, all, all, all};
+                CountsStep wholeStep{whole.data(), 1, all, all, all};
                 table.visitStep(column, wholeStep);
-                const CountsStep<std::size_t> cutStep{cut.data(), 1, all, all, all};
+                const CountsStep cutStep{cut.data(), 1, all, all, all};
                 cutStep.closeCycle(pieces.closingState, table.cycleState());
                 runPieces(pieces.moves, cutStep);
                 for (const InnerJoinPiece& piece : pieces.innerJoins) visitJoins(piece, cutStep);
