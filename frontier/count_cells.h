@@ -2,7 +2,7 @@
 // count. A cell knows how many words a count takes and how to add, clear and move
 // whole counts in place; the rule says which counts a step adds into which. Two
 // cells here: a residue modulo m in one word, and an exact count of carried
-// 63-bit limbs. (Counts by cycle length are a row of either: gridcycles/
+// 63-bit limbs. (Counts by cycle length are a row of either: frontier/
 // length_counts.h.)
 //
 // Every operation works on whole counts at the given words, `to` in place; a

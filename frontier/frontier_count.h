@@ -2,8 +2,8 @@
 // vertex along rows `width` vertices wide, `length` rows, each row in the other
 // direction than the last. The frontier's states and their transitions are the
 // table's (frontier/frontier_table.h), the arithmetic the counts' (frontier/
-// state_counts.h), and how a step runs, in one pass or shared, a step runner's
-// (frontier/one_pass_runner.h; gridcycles shares it across threads). The sweep
+// state_counts.h), and how a step runs, in one pass or shared, the runner's
+// (frontier/sweep_runner.h; gridcycles shares it across threads). The sweep
 // alone decides the row order and the switch into and out of the mirror frame.
 // Time O(vertices × states), memory O(states); states: M(width) + M(width − 1).
 #pragma once
@@ -15,8 +15,8 @@
 
 #include "frontier/frontier_table.h"
 #include "frontier/jobs.h"
-#include "frontier/one_pass_runner.h"
 #include "frontier/state_counts.h"
+#include "frontier/sweep_runner.h"
 
 // What the sweep needs of counts: a count for every word, the cycles and every
 // saturated word, started before the first vertex; a step that the table's runs
@@ -38,8 +38,7 @@ concept StateCounts = requires(Counts& counts, const Counts& done, const Frontie
 };
 
 // How a vertex's step, the mirror swap, a row's collapse and widening are run on
-// the counts: in one pass (OnePassRunner) or shared. Either way the counts come
-// out the same: a count is a sum, and its terms are summed in any order.
+// the counts: SweepRunner over any jobs (frontier/sweep_runner.h) is one.
 template <class Runner, class Counts>
 concept StepRunner = requires(Runner& runner, Counts& counts, int pair, Direction direction) {
     runner.runStep(pair, direction, counts.step());
@@ -108,7 +107,7 @@ auto sweepGrid(const FrontierTable& table, int length, Counts& counts, Runner& r
 // The sweep in one pass on the calling thread, with nothing to tell after a row.
 template <StateCounts Counts>
 auto sweepInOnePass(const FrontierTable& table, int length, Counts& counts) {
-    OnePassRunner runner(table);
+    auto runner = onePassRunner(table);
     return sweepGrid(table, length, counts, runner, [](int, const Counts&) {});
 }
 

@@ -71,18 +71,8 @@ enum class Graph { Grid, WithCornerEdge };
 //                              for a plain count; a count by length grows
 //   spanJoin(f, y, n)          the ")(" run f joined: z[y] ← w[f]
 //   join(f, y, n)              a "((" or "))" run joined: z[y] ← z[y] + w[f]
-// In-place order, so that the counts can be updated where they lie:
-//   1. closeCycle first; then every startOrKeep, moveToward, keep and spanJoin of
-//      a prefix, which read and write only that prefix's runs, in that order
-//      for each "  " run: the saturated " " run is read by startOrKeep before
-//      spanJoin assigns it;
-//   2. the "((" joins of a prefix after its moves: they add into its saturated
-//      " " run, as many sources into one target as it has outer brackets after
-//      the pair (test FrontierTable.stepsAsTheRulesForEachWordSay);
-//   3. the "))" joins after all moves: they add into the saturated " " run of
-//      another prefix, from several prefixes at once.
-// keep comes before the joins that read its run, so that a count by length is
-// joined grown.
+// The order in which a step's calls may update the counts in place is the step
+// cut's (frontier/step_cut.h).
 template <class Visitor>
 concept StepVisitor = requires(Visitor& visitor, Rank state, Rank n) {
     visitor.closeCycle(state);
@@ -190,10 +180,6 @@ public:
     // on both sides, in the same order, so each A is a run.
     template <class Found>
     void forEachInnerRun(int pair, int depth, Rank first, Rank count, Found&& found) const;
-
-    // The visitor's calls of one step in the in-place order, on the calling thread.
-    template <StepVisitor Visitor>
-    void visitStep(int pair, Direction direction, Visitor& visitor) const;
 
 private:
     // The runs of one prefix depth at one pair.
@@ -353,33 +339,4 @@ void FrontierTable::forEachInnerRun(int pair, int depth, Rank first, Rank count,
     InnerRuns<std::remove_reference_t<Found>> runs{*this, pair,          depth, slots - pair - 2,
                                                    first, first + count, found};
     runs.walk(0, 0, 0, 0);
-}
-
-// The "))" targets lie in later prefixes, whose moves come later: a second pass.
-template <StepVisitor Visitor>
-void FrontierTable::visitStep(int pair, Direction direction, Visitor& visitor) const {
-    visitor.closeCycle(closingState(pair));
-    forEachPrefixStep(pair, direction, [&](const PrefixStep& step) {
-        if (step.emptyCount > 0) {
-            visitor.startOrKeep(step.empty, step.open, step.saturatedEmpty, step.emptyCount);
-        }
-        for (const EndMove& move : {step.opening, step.closing}) {
-            if (move.n > 0) visitor.moveToward(move.toward, move.away, move.saturated, move.n);
-        }
-        for (const RunMove& kept : step.kept) {
-            if (kept.n > 0) visitor.keep(kept.from, kept.n);
-        }
-        if (step.spanJoin.n > 0) {
-            visitor.spanJoin(step.spanJoin.from, step.spanJoin.to, step.spanJoin.n);
-        }
-        forEachInnerRun(
-            pair, step.depth, 0, step.emptyCount, [&](Rank source, Rank target, Rank n) {
-                visitor.join(step.innerJoin.from + source, step.innerJoin.to + target, n);
-            });
-    });
-    forEachPrefixStep(pair, direction, [&](const PrefixStep& step) {
-        if (step.outerJoin.n > 0) {
-            visitor.join(step.outerJoin.from, step.outerJoin.to, step.outerJoin.n);
-        }
-    });
 }

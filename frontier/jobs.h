@@ -1,7 +1,9 @@
 // How the engine's independent jobs are run: jobs(count, job) calls job(0) …
 // job(count − 1), in any order and at once where it can, and returns once all are
-// done. The widening of exact counts is so many jobs; InOrder runs them one after
-// the other on the calling thread, and a program that has threads passes its own.
+// done. The pieces of a step's phase, the mirror swap's tiles, a row's collapse
+// and the widening of exact counts are so many jobs (frontier/sweep_runner.h);
+// InOrder runs them one after the other on the calling thread, and a program
+// that has threads passes its own.
 #pragma once
 
 #include <cstddef>

@@ -1,11 +1,12 @@
 // The step rule: what one vertex's step does to the counts, run by run, in any
-// cell's arithmetic (frontier/count_cells.h, gridcycles/length_counts.h). The
-// table says which runs of states a step takes and in which order
-// (FrontierTable::visitStep, or the pieces of gridcycles/step_cut.h); this says
-// which old counts each new count sums, and by how much each move lengthens a
-// path: the vertex takes one more vertex onto a path where it keeps an end or is
-// joined (a shift of 1), and two where a new path passes through it and the
-// special, or an end goes on through a bare special and down (a shift of 2).
+// cell's arithmetic (frontier/count_cells.h, frontier/length_counts.h). The
+// table says which runs of states a step takes, and the step cut in which order
+// (frontier/step_cut.h). This says which old counts each new count sums, and by
+// how much each move lengthens a path. The vertex takes one more vertex onto a
+// path where it keeps an end or is joined (a shift of 1), and two where a new
+// path passes through it and the special, or where an end goes on through a bare
+// special and down (a shift of 2).
+//
 // Counts update in place; within a count, every read of an old count comes
 // before the write that replaces it. The loops step pointers of their own and
 // take the cell by value: a store to a count of 64-bit words could otherwise be

@@ -4,7 +4,7 @@
 
 #include "gridcycles/arguments.h"
 #include "gridcycles/count_plan.h"
-#include "gridcycles/crew_runner.h"
+#include "gridcycles/crew_sweep.h"
 #include "gridcycles/envelope.h"
 
 namespace {

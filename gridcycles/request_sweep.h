@@ -17,7 +17,7 @@
 #include "frontier/frontier_count.h"
 #include "frontier/frontier_table.h"
 #include "gridcycles/arguments.h"
-#include "gridcycles/length_counts.h"
+#include "frontier/length_counts.h"
 #include "gridcycles/line_output.h"
 #include "gridcycles/progress.h"
 

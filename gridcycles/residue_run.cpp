@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "frontier/state_counts.h"
-#include "gridcycles/crew_runner.h"
+#include "gridcycles/crew_sweep.h"
 #include "gridcycles/line_output.h"
 #include "gridcycles/request_sweep.h"
 #include "gridcycles/residue_folder.h"

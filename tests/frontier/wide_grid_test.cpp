@@ -53,7 +53,9 @@ TEST(WideGrid, countsThePathsBetweenCornersOfWiderGrids) {
 }
 
 TEST(WideFrontierTable, stepsAsTheRulesForEachWordSay) {
-    for (int width = 12; width <= 14; ++width) expectStepsAsTheRulesSay(width);
+    for (int width = 12; width <= 14; ++width) {
+        expectStepsAsTheRulesSay(width, Graph::Grid, {wholeRuns, 4096});
+    }
 }
 
 }  // namespace

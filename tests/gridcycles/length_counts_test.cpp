@@ -1,7 +1,7 @@
 // The cycles of each length: against the exhaustive search on every small grid,
 // summing to the totals, reduced alike modulo a prime, the same on any number of
 // threads, and the closed forms that need no oracle.
-#include "gridcycles/length_counts.h"
+#include "frontier/length_counts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "frontier/frontier_count.h"
-#include "gridcycles/crew_runner.h"
+#include "gridcycles/crew_sweep.h"
 #include "gridcycles/work_crew.h"
 #include "reference/cycle_search.h"
 

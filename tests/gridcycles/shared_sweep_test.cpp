@@ -11,7 +11,7 @@
 
 #include "frontier/frontier_count.h"
 #include "frontier/state_counts.h"
-#include "gridcycles/crew_runner.h"
+#include "gridcycles/crew_sweep.h"
 #include "gridcycles/work_crew.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Counts by length started and read out, in both arithmetics.
-#include "gridcycles/length_counts.h"
+#include "frontier/length_counts.h"
 
 #include <cassert>
 

@@ -1,6 +1,6 @@
 // The cut: runs sliced by endings, "((" runs by their sources, "))" joins split
 // where a range of states ends.
-#include "gridcycles/step_cut.h"
+#include "frontier/step_cut.h"
 
 #include <algorithm>
 #include <cassert>
@@ -8,6 +8,7 @@
 StepCut cutStep(const FrontierTable& table, int pair, Direction direction, Rank pieceStates) {
     assert(pair < table.pairCount() && pieceStates >= 1);
     StepCut cut;
+    cut.pair = pair;
     cut.closingState = table.closingState(pair);
     // The "))" joins by the range of states they add into: ranges of pieceStates.
     cut.outerJoins.resize(table.saturatedCount() / pieceStates + 1);
