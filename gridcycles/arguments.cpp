@@ -69,6 +69,12 @@ RequestParse readArguments(const std::vector<std::string>& arguments) {
             const auto residue = text ? number(*text, 1, mostResidues) : std::nullopt;
             if (!residue) return {std::nullopt, "--residue needs " + range(1, mostResidues)};
             request.residue = static_cast<int>(*residue);
+        } else if (argument == "--residue-bytes") {
+            const std::string* text = value();
+            if (!text || (*text != "2" && *text != "4")) {
+                return {std::nullopt, "--residue-bytes needs 2 or 4"};
+            }
+            request.residueBytes = *text == "2" ? 2 : 4;
         } else if (argument == "--combine") {
             request.combine = true;
         } else if (argument == "--missing") {
@@ -117,7 +123,7 @@ std::optional<std::string> brokenRule(const GridRequest& request) {
         return "--paths counts the paths between the corners of one grid: not with "
                "--grid-lengths or --cycle-lengths";
     }
-    const bool byResidues = request.workFolder || request.residueCount;
+    const bool byResidues = request.workFolder || request.residueCount || request.residueBytes;
     if (byResidues && request.modulus) return "residues make an exact count: not with --modulo";
     if (byResidues && request.gridLengths) {
         return "residues make the count of one grid: not with --grid-lengths";

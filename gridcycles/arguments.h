@@ -28,6 +28,9 @@ struct GridRequest {
     bool combine = false;        // only combine those of the folder
     bool missing = false;        // only list those the folder lacks
     bool residueCount = false;   // only say how many residues the count needs
+    // The bytes a state of each residue keeps, 2 or 4; none: 4 where they fit the
+    // memory, else 2.
+    std::optional<int> residueBytes;
 };
 
 struct RequestParse {
@@ -37,7 +40,7 @@ struct RequestParse {
 
 inline constexpr const char* gridcyclesUsage =
     "usage: gridcycles [--modulo K | --work-folder DIR [--residue I | --combine | --missing] | "
-    "--residue-count] [--threads N] [--grid-lengths | --cycle-lengths | [--paths] "
+    "--residue-count] [--residue-bytes 2|4] [--threads N] [--grid-lengths | --cycle-lengths | [--paths] "
     "[--hamiltonian]] [--progress] ROWS COLUMNS";
 
 RequestParse parseArguments(const std::vector<std::string>& arguments);

@@ -33,11 +33,12 @@ PlannedCount planCount(const GridRequest& request, unsigned threads, const Memor
                 cannotCount(gridName(request) + " is beyond the grids this program counts (" +
                             limitText(*limit, maxGridShorterSide) + ")")};
     }
-    CountPlan plan{!request.modulus, false, request.cycleLengths};
+    CountPlan plan{.exact = !request.modulus, .byLength = request.cycleLengths};
     const int vertices = shorter * longer;
     auto needs = [&](const CountPlan& tried) {
-        // Residues of an exact count are four bytes; modulo K the narrowest word.
-        const int residueBytes = request.modulus ? residueWordBytes(*request.modulus) : 4;
+        // Modulo K the narrowest word; residues of an exact count, the plan's.
+        const int residueBytes =
+            request.modulus ? residueWordBytes(*request.modulus) : tried.residueBytes;
         return sweepBytes(
             frontierStates(shorter, graphOf(request)),
             countBytes(tried.exact && !tried.byResidues, tried.byLength, vertices, residueBytes),
@@ -54,9 +55,14 @@ PlannedCount planCount(const GridRequest& request, unsigned threads, const Memor
                                   " vertices on the shorter side; give --modulo K)")};
     }
     if (plan.exact && !request.gridLengths) {
-        plan.byResidues = request.workFolder || request.residueCount ||
+        plan.byResidues = request.workFolder || request.residueCount || request.residueBytes ||
                           (!plan.byLength && shorter > maxLimbShorterSide) ||
                           needs(plan) > memory.bytes;
+    }
+    // Residues of four bytes where they fit, else of two: twice as many, each of
+    // half the memory.
+    if (plan.byResidues) {
+        plan.residueBytes = request.residueBytes.value_or(needs(plan) <= memory.bytes ? 4 : 2);
     }
     // --residue-count, --combine and --missing count nothing.
     const bool sweeps = !request.residueCount && !request.combine && !request.missing;

@@ -8,12 +8,13 @@
 #include "gridcycles/failure.h"
 #include "gridcycles/memory.h"
 
-// Modulo K or exactly, an exact count in one sweep of limbs or made of residues,
-// and by cycle length or not.
+// Modulo K or exactly, an exact count in one sweep of limbs or made of residues
+// of so many bytes a state, and by cycle length or not.
 struct CountPlan {
     bool exact = false;
     bool byResidues = false;
     bool byLength = false;
+    int residueBytes = 4;
 };
 
 struct PlannedCount {

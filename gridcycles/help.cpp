@@ -50,7 +50,9 @@ std::string gridcyclesHelp(const MemoryLimit& memory) {
     const int paths = widestSide(memory, [](GridRequest& r) { r.paths = true; });
     const int byLength = widestSide(memory, [](GridRequest& r) { r.cycleLengths = true; });
     const int tableExactly = widestSide(memory, [](GridRequest& r) { r.gridLengths = true; });
+    const int fourByteResidues = widestSide(memory, [](GridRequest& r) { r.residueBytes = 4; });
     const int twoBytes = widestSide(memory, [](GridRequest& r) { r.modulus = 65'521; });
+    const int fourBytes = widestSide(memory, [](GridRequest& r) { r.modulus = 2'147'483'647; });
     const int eightBytes =
         widestSide(memory, [](GridRequest& r) { r.modulus = 18'446'744'073'709'551'557u; });
     std::string text = gridcyclesUsage;
@@ -78,6 +80,8 @@ std::string gridcyclesHelp(const MemoryLimit& memory) {
         "  --work-folder DIR counts the residues DIR lacks, then prints the count\n"
         "  --residue I       counts residue I alone; --combine combines those in DIR;\n"
         "                    --missing lists those DIR lacks; --residue-count says how many\n"
+        "  --residue-bytes B residues of B bytes a state, 4 (primes below 2^31) or 2 (below\n"
+        "                    2^16: twice as many); default 4 where they fit, else 2\n"
         "\n"
         "Grids of up to ");
     text.append(std::to_string(maxGridShorterSide));
@@ -90,13 +94,14 @@ std::string gridcyclesHelp(const MemoryLimit& memory) {
         const std::string n = std::to_string(side);
         text.append(kind).append(side > 0 ? n + " x " + n : "none").append("\n");
     };
-    line("  all cycles or Hamiltonian ones, exactly or modulo K: ", allCycles);
-    line("  --paths, all or Hamiltonian, exactly or modulo K:    ", paths);
-    line("  by cycle length, exactly or modulo K:                ", byLength);
+    line("  all cycles or Hamiltonian ones, exactly:             ", allCycles);
+    line("    in residues of 4 bytes a state:                    ", fourByteResidues);
+    line("  --paths, all or Hamiltonian, exactly:                ", paths);
+    line("  by cycle length, exactly:                            ", byLength);
     line("  --grid-lengths exactly:                              ", tableExactly);
-    text.append(
-        "Modulo K a state takes 2 bytes up to K = 2^16, 4 up to 2^31 (as above), 8 beyond:\n");
+    text.append("Modulo K a state takes 2 bytes up to K = 2^16, 4 up to 2^31, 8 beyond:\n");
     line("  all cycles or Hamiltonian ones modulo K <= 2^16:     ", twoBytes);
+    line("  all cycles or Hamiltonian ones modulo K <= 2^31:     ", fourBytes);
     line("  all cycles or Hamiltonian ones modulo K > 2^31:      ", eightBytes);
     text.append("Exit status 0, 2 for a bad call, 1 when the count cannot be made.");
     return text;

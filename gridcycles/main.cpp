@@ -70,13 +70,13 @@ std::optional<Failure> run(const std::vector<std::string>& arguments) {
     const auto [plan, refusal] = planCount(request, threadCount, availableMemory());
     if (refusal) return refusal;
     if (request.residueCount) {
-        printLine(std::to_string(residueModuliOf(request).size()));
+        printLine(std::to_string(residueModuliOf(request, plan.residueBytes).size()));
         return std::nullopt;
     }
     request.progress = request.progress || isatty(STDERR_FILENO) == 1;
     try {
         WorkCrew crew(threadCount);
-        if (plan.byResidues) return countByResidues(request, crew);
+        if (plan.byResidues) return countByResidues(request, plan.residueBytes, crew);
         // Residues in the narrowest word that holds them: two bytes a state up to
         // 2^16, four to 2^31, eight beyond.
         if (request.cycleLengths && request.modulus) {

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontier/state_counts.h"
@@ -28,26 +30,50 @@ std::string numberList(const std::vector<int>& numbers, const std::string& separ
     return list;
 }
 
-// The residues of one count, numbered from 1 where users see them and indexed from
-// 0 into `moduli` and `values`: a residue of all cycles, or by cycle length one
-// for every length 0 … the grid's vertices.
+// The bits of the bound that the product of the moduli passes.
+int boundBitsOf(const GridRequest& request) {
+    return request.paths ? cornerPathBoundBits(request.rows, request.columns)
+                         : cycleSpaceDimension(request.rows, request.columns);
+}
+
+// The residues one count is made of. Those still to count are the cell's
+// (residueModuliOf), numbered from 1 as users number them (--residue, --missing);
+// residues a work folder holds of either cell are taken as they are, so that a
+// count begun in four bytes a state may go on in two, or the other way.
 class ResiduePlan {
 public:
-    explicit ResiduePlan(const GridRequest& request)
+    ResiduePlan(const GridRequest& request, std::vector<std::uint32_t> cellModuli)
         : grid(request),
-          moduli(residueModuliOf(request)),
-          lengths(request.cycleLengths ? request.rows * request.columns + 1 : 0),
-          values(moduli.size()) {}
+          cell(std::move(cellModuli)),
+          lengths(request.cycleLengths ? request.rows * request.columns + 1 : 0) {}
 
+    // The count made of `held` residues first, then of the cell's.
+    void choose(const std::vector<std::uint32_t>& held) {
+        moduli = moduliToCombine(boundBitsOf(grid), held, cell);
+        values.assign(moduli.size(), {});
+    }
+    // Only the cell's residue of `number`.
+    void chooseOne(int number) {
+        moduli = {cell[static_cast<std::size_t>(number - 1)]};
+        values.assign(1, {});
+    }
+
+    const std::vector<std::uint32_t>& cellModuli() const { return cell; }
     int count() const { return static_cast<int>(moduli.size()); }
-    ResidueKey keyOf(int index) const {
+    // The residue's number among the cell's, or 0 where it is none of them.
+    int numberOf(int index) const {
+        const auto found = std::find(cell.begin(), cell.end(), modulusOf(index));
+        return found == cell.end() ? 0 : static_cast<int>(found - cell.begin()) + 1;
+    }
+    ResidueKey keyOfModulus(std::uint32_t modulus) const {
         return {std::min(grid.rows, grid.columns),
                 std::max(grid.rows, grid.columns),
-                moduli[static_cast<std::size_t>(index)],
+                modulus,
                 lengths,
                 grid.hamiltonian,
                 grid.paths};
     }
+    ResidueKey keyOf(int index) const { return keyOfModulus(modulusOf(index)); }
     std::uint32_t modulusOf(int index) const { return moduli[static_cast<std::size_t>(index)]; }
     std::vector<std::uint32_t>& valuesOf(int index) {
         return values[static_cast<std::size_t>(index)];
@@ -64,22 +90,27 @@ public:
 
 private:
     const GridRequest& grid;
-    std::vector<std::uint32_t> moduli;
+    std::vector<std::uint32_t> cell;
     int lengths;
+    std::vector<std::uint32_t> moduli;
     std::vector<std::vector<std::uint32_t>> values;
 };
 
-// One residue's sweep: of all cycles, or of the cycles of each length.
+// One residue's sweep: of all cycles, or of the cycles of each length, in the
+// narrowest word that holds its residues.
 std::vector<std::uint32_t> sweepResidue(const GridRequest& request, const FrontierTable& table,
                                         auto& runner, std::uint32_t modulus,
                                         const ResidueSweep& place) {
-    if (request.cycleLengths) {
-        ModularLengthCounts counts(modulus);
-        const auto last = sweepRequest(request, table, counts, runner, place);
-        return {last.begin(), last.end()};
-    }
-    ModularCounts counts(modulus, cyclesOf(request));
-    return {static_cast<std::uint32_t>(sweepRequest(request, table, counts, runner, place))};
+    return withResidueWord(modulus, [&](auto word) -> std::vector<std::uint32_t> {
+        using Word = decltype(word);
+        if (request.cycleLengths) {
+            ResidueLengthCounts<Word> counts(modulus);
+            const auto last = sweepRequest(request, table, counts, runner, place);
+            return {last.begin(), last.end()};
+        }
+        ResidueCounts<Word> counts(modulus, cyclesOf(request));
+        return {static_cast<std::uint32_t>(sweepRequest(request, table, counts, runner, place))};
+    });
 }
 
 // Sweeps the residues of `missing` (indexes) one after the other and writes each
@@ -109,8 +140,10 @@ std::optional<Failure> countMissing(const GridRequest& request, WorkCrew& crew, 
         for (std::size_t done = 0; done < missing.size() && !failure; ++done) {
             const int index = missing[done];
             const auto later = static_cast<int>(missing.size() - done - 1);
-            plan.valuesOf(index) = sweepResidue(request, table, runner, plan.modulusOf(index),
-                                                ResidueSweep{index + 1, plan.count(), later});
+            const int number = plan.numberOf(index);
+            plan.valuesOf(index) =
+                sweepResidue(request, table, runner, plan.modulusOf(index),
+                             ResidueSweep{number, static_cast<int>(plan.cellModuli().size()), later});
             if (!folder) continue;
             if (const auto error = folder->write(plan.keyOf(index), plan.valuesOf(index))) {
                 failure = cannotCount("cannot write " + folder->filePath(plan.keyOf(index)) + ": " +
@@ -149,20 +182,20 @@ std::optional<Failure> combineAndPrint(const GridRequest& request, const Residue
 
 }  // namespace
 
-std::vector<std::uint32_t> residueModuliOf(const GridRequest& request) {
-    return residueModuliPast(request.paths ? cornerPathBoundBits(request.rows, request.columns)
-                                           : cycleSpaceDimension(request.rows, request.columns));
+std::vector<std::uint32_t> residueModuliOf(const GridRequest& request, int residueBytes) {
+    return residueModuliPast(boundBitsOf(request), residueBytes);
 }
 
-std::optional<Failure> countByResidues(const GridRequest& request, WorkCrew& crew) {
-    ResiduePlan plan(request);
-    if (request.residue && *request.residue > plan.count()) {
-        return Failure{FailureKind::BadCall, gridName(request) + " has " +
-                                                 std::to_string(plan.count()) + " residues, not " +
-                                                 std::to_string(*request.residue)};
+std::optional<Failure> countByResidues(const GridRequest& request, int residueBytes,
+                                       WorkCrew& crew) {
+    ResiduePlan plan(request, residueModuliOf(request, residueBytes));
+    const int cellCount = static_cast<int>(plan.cellModuli().size());
+    if (request.residue && *request.residue > cellCount) {
+        return Failure{FailureKind::BadCall,
+                       gridName(request) + " has " + std::to_string(cellCount) + " residues of " +
+                           std::to_string(residueBytes) + " bytes a state, not " +
+                           std::to_string(*request.residue)};
     }
-    const int first = request.residue ? *request.residue - 1 : 0;
-    const int end = request.residue ? first + 1 : plan.count();
     std::optional<ResidueFolder> folder;
     if (request.workFolder) {
         folder.emplace(*request.workFolder);
@@ -170,30 +203,52 @@ std::optional<Failure> countByResidues(const GridRequest& request, WorkCrew& cre
             return cannotCount("cannot use work folder " + folder->path() + ": " + *error);
         }
     }
-    std::vector<int> missing;  // indexes
-    for (int index = first; index < end; ++index) {
-        const ResidueRead read = folder ? folder->read(plan.keyOf(index)) : ResidueRead{};
-        if (!read.refusal.empty()) {
-            return cannotCount("refusing " + folder->filePath(plan.keyOf(index)) + ": " +
-                               read.refusal);
+    // What the folder holds, of this cell first and then of the other.
+    std::map<std::uint32_t, std::vector<std::uint32_t>> heldValues;
+    std::vector<std::uint32_t> held;
+    if (folder) {
+        std::vector<std::uint32_t> candidates = plan.cellModuli();
+        for (const int bytes : residueByteChoices) {
+            if (bytes == residueBytes) continue;
+            const auto other = residueModuliOf(request, bytes);
+            candidates.insert(candidates.end(), other.begin(), other.end());
         }
-        if (read.residue) {
-            plan.valuesOf(index) = read.values;
-        } else {
-            missing.push_back(index);
+        for (const std::uint32_t modulus : candidates) {
+            const ResidueRead read = folder->read(plan.keyOfModulus(modulus));
+            if (!read.refusal.empty()) {
+                return cannotCount("refusing " + folder->filePath(plan.keyOfModulus(modulus)) + ": " +
+                                   read.refusal);
+            }
+            if (read.residue) {
+                held.push_back(modulus);
+                heldValues[modulus] = read.values;
+            }
         }
     }
+    if (request.residue) {
+        plan.chooseOne(*request.residue);
+    } else {
+        plan.choose(held);
+    }
+    std::vector<int> missing;         // indexes
     std::vector<int> missingNumbers;  // as users number them, from 1
-    missingNumbers.reserve(missing.size());
-    for (const int index : missing) missingNumbers.push_back(index + 1);
+    for (int index = 0; index < plan.count(); ++index) {
+        if (const auto found = heldValues.find(plan.modulusOf(index)); found != heldValues.end()) {
+            plan.valuesOf(index) = found->second;
+        } else {
+            missing.push_back(index);
+            missingNumbers.push_back(plan.numberOf(index));
+        }
+    }
     if (request.missing) {
         printLine(numberList(missingNumbers, ","));  // as a job array's indices: "3,7"
         return std::nullopt;
     }
     if (request.combine && !missing.empty()) {
         return cannotCount(folder->path() + " lacks residue" + (missing.size() > 1 ? "s " : " ") +
-                           numberList(missingNumbers, ", ") + " of " +
-                           std::to_string(plan.count()) + " of " + gridName(request));
+                           numberList(missingNumbers, ", ") + " of " + std::to_string(cellCount) +
+                           " of " + gridName(request) + " (of " + std::to_string(residueBytes) +
+                           " bytes a state)");
     }
     if (!missing.empty()) {
         // Only a residue to count needs the folder to write into.
@@ -205,7 +260,7 @@ std::optional<Failure> countByResidues(const GridRequest& request, WorkCrew& cre
         if (auto failure = countMissing(request, crew, plan, missing, folder)) return failure;
     }
     if (request.residue) {
-        const auto& values = plan.valuesOf(first);
+        const auto& values = plan.valuesOf(0);
         if (request.cycleLengths) {
             printLengthLines(request, values);
         } else {

@@ -15,8 +15,12 @@
 #include "gridcycles/failure.h"
 #include "gridcycles/work_crew.h"
 
-// The primes of the request's residues, the check prime last.
-std::vector<std::uint32_t> residueModuliOf(const GridRequest& request);
+// The primes of the request's residues of `residueBytes` bytes a state (2 or 4),
+// the check prime last.
+std::vector<std::uint32_t> residueModuliOf(const GridRequest& request, int residueBytes);
 
+// The count made of residues of `residueBytes` bytes a state, and of those of
+// either size that the work folder holds.
 // Precondition: the request is for an exact count within gridcycles' envelope.
-std::optional<Failure> countByResidues(const GridRequest& request, WorkCrew& crew);
+std::optional<Failure> countByResidues(const GridRequest& request, int residueBytes,
+                                       WorkCrew& crew);

@@ -3,6 +3,7 @@
 // far, by adding multiples of their product.
 #include "gridcycles/residues.h"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <utility>
@@ -76,11 +77,12 @@ std::size_t productBitWidth(std::span<const std::uint32_t> primes) {
     return bitWidth(product);
 }
 
-std::vector<std::uint32_t> residueModuliPast(int boundBits) {
+std::vector<std::uint32_t> residueModuliPast(int boundBits, int residueBytes) {
+    assert(residueBytes == 2 || residueBytes == 4);
     const auto bound = static_cast<std::size_t>(boundBits);
     std::vector<std::uint32_t> moduli;
     Limbs product{1};
-    std::uint32_t candidate = (std::uint32_t{1} << 31) - 1;
+    std::uint32_t candidate = largestResiduePrime(residueBytes);
     // The product reaches 2^bound when it needs more than `bound` bits; a tree
     // (bound 0) takes one prime too, so that there is a count to check.
     for (bool checked = false; !checked; --candidate) {
@@ -89,6 +91,28 @@ std::vector<std::uint32_t> residueModuliPast(int boundBits) {
         moduli.push_back(candidate);
         product = plusProduct({}, product, candidate);
     }
+    return moduli;
+}
+
+std::vector<std::uint32_t> moduliToCombine(int boundBits, std::span<const std::uint32_t> held,
+                                           std::span<const std::uint32_t> more) {
+    const auto bound = static_cast<std::size_t>(boundBits);
+    std::vector<std::uint32_t> moduli;
+    Limbs product{1};
+    auto take = [&](std::uint32_t modulus) {
+        const bool checked = !moduli.empty() && bitWidth(product) > bound;
+        moduli.push_back(modulus);
+        product = plusProduct({}, product, modulus);
+        return checked;
+    };
+    for (const std::uint32_t modulus : held) {
+        if (take(modulus)) return moduli;
+    }
+    for (const std::uint32_t modulus : more) {
+        if (std::find(held.begin(), held.end(), modulus) != held.end()) continue;
+        if (take(modulus)) return moduli;
+    }
+    assert(false && "the moduli of `more` reach the bound");
     return moduli;
 }
 

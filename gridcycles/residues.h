@@ -32,10 +32,24 @@ inline int cornerPathBoundBits(int rows, int columns) {
     return cycleSpaceDimension(rows, columns) + 1;
 }
 
-// The moduli of a count below 2^boundBits: the largest primes below 2^31, largest
-// first, as many as their product needs to reach the bound, then one more, the
-// check prime.
-std::vector<std::uint32_t> residueModuliPast(int boundBits);
+// The bytes a state of a residue's sweep keeps, and the largest prime whose
+// residues that many bytes hold.
+inline constexpr int residueByteChoices[] = {2, 4};
+constexpr std::uint32_t largestResiduePrime(int residueBytes) {
+    return residueBytes == 2 ? 65521 : 2'147'483'647;
+}
+
+// The moduli of a count below 2^boundBits: the largest primes of residues of
+// `residueBytes` (2 or 4), largest first, as many as their product needs to
+// reach the bound, then one more, the check prime.
+std::vector<std::uint32_t> residueModuliPast(int boundBits, int residueBytes = 4);
+// The moduli of a count below 2^boundBits made of the residues `held` first, in
+// their order, then of those of `more` that are not held, in theirs: as many as
+// the product of all but the last needs to reach the bound, and the last, the
+// check. Precondition: the moduli are distinct primes, and `more` alone reaches
+// the bound with a check to spare (residueModuliPast's do).
+std::vector<std::uint32_t> moduliToCombine(int boundBits, std::span<const std::uint32_t> held,
+                                           std::span<const std::uint32_t> more);
 // Those of the cycles of the grid.
 inline std::vector<std::uint32_t> residueModuli(int rows, int columns) {
     return residueModuliPast(cycleSpaceDimension(rows, columns));

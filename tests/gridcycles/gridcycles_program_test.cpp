@@ -245,11 +245,15 @@ TEST(GridcyclesProgram, helpNamesTheWidestSquaresTheMemoryHolds) {
         std::vector<std::string> options;
     };
     const Case cases[] = {
-        {"all cycles or Hamiltonian ones, exactly or modulo K:", {"--modulo", "2147483647"}},
-        {"--paths, all or Hamiltonian, exactly or modulo K:",
-         {"--paths", "--modulo", "2147483647"}},
-        {"by cycle length, exactly or modulo K:", {"--cycle-lengths", "--modulo", "2147483647"}},
+        // An exact count's first residue, of the cell the memory holds.
+        {"all cycles or Hamiltonian ones, exactly:", {"--work-folder", "w", "--residue", "1"}},
+        {"in residues of 4 bytes a state:",
+         {"--residue-bytes", "4", "--work-folder", "w", "--residue", "1"}},
+        {"--paths, all or Hamiltonian, exactly:",
+         {"--paths", "--work-folder", "w", "--residue", "1"}},
+        {"by cycle length, exactly:", {"--cycle-lengths", "--work-folder", "w", "--residue", "1"}},
         {"all cycles or Hamiltonian ones modulo K <= 2^16:", {"--modulo", "3"}},
+        {"all cycles or Hamiltonian ones modulo K <= 2^31:", {"--modulo", "2147483647"}},
         {"all cycles or Hamiltonian ones modulo K > 2^31:", {"--modulo", "18446744073709551557"}},
     };
     for (const Case& c : cases) {
@@ -316,11 +320,11 @@ TEST(GridcyclesProgram, refusesACountThatNeedsMoreMemoryThanThereIs) {
         std::string message;
     };
     const Case cases[] = {
-        // By length too, past the limbs' 1.4 GB the residues':
+        // By length too, past the limbs' 1.4 GB the residues', of two bytes at least:
         {{"--threads", "1", "--cycle-lengths", "14", "14"},
-         150'000'000,
-         "counting 14 x 14 vertices by cycle length exactly takes 210 MB of memory, and there is "
-         "150 MB (the address-space limit)"},
+         100'000'000,
+         "counting 14 x 14 vertices by cycle length exactly takes 143 MB of memory, and there is "
+         "100 MB (the address-space limit)"},
         // Modulo K the narrowest word: 4 bytes a state for a prime below 2^31, 2 for 3.
         {{"--threads", "2", "--modulo", "2147483647", "22", "22"},
          1'000'000'000,
@@ -330,8 +334,13 @@ TEST(GridcyclesProgram, refusesACountThatNeedsMoreMemoryThanThereIs) {
          1'000'000'000,
          "counting 22 x 22 vertices modulo K takes 1.3 GB of memory, and there is 1.0 GB (the "
          "address-space limit)"},
-        // Past the limbs' memory an exact count is made of residues; past theirs too:
+        // Past the limbs' memory an exact count is made of residues, past four bytes'
+        // of two bytes, and past theirs too:
         {{"--threads", "1", "20", "20"},
+         100'000'000,
+         "counting 20 x 20 vertices exactly takes 227 MB of memory, and there is 100 MB (the "
+         "address-space limit)"},
+        {{"--threads", "1", "--residue-bytes", "4", "20", "20"},
          300'000'000,
          "counting 20 x 20 vertices exactly takes 379 MB of memory, and there is 300 MB (the "
          "address-space limit)"},
@@ -418,6 +427,20 @@ TEST(GridcyclesProgram, countsExactlyThroughResiduesWhereTheLimbsDoNotFit) {
     const ProgramRun run = runGridcycles({"--threads", "2", "17", "17"}, small);
     EXPECT_EQ(run.exitStatus, 0) << run.standardError;
     EXPECT_EQ(run.standardOutput, std::string(earlierSquareCounts[17 - earlierSquareFirst]) + "\n");
+}
+
+// 80 MB do not hold a residue of 16 x 16 in four bytes a state on one thread (81 MB
+// reckoned), but one in two (78 MB): twice as many residues, the same count.
+TEST(GridcyclesProgram, countsInResiduesOfTwoBytesWhereFourDoNotFit) {
+    if (!addressSpaceLimitsWork) GTEST_SKIP() << "address-space limits mean nothing here";
+    RunOptions small;
+    small.limits.memoryBytes = 80'000'000;
+    const ProgramRun residues = runGridcycles({"--threads", "1", "--residue-count", "16", "16"}, small);
+    EXPECT_EQ(residues.standardOutput, "16\n");
+    EXPECT_EQ(countOf({"--residue-count", "16", "16"}), "9\n");
+    const ProgramRun run = runGridcycles({"--threads", "1", "16", "16"}, small);
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_EQ(run.standardOutput, countOf({"16", "16"}));
 }
 
 // By cycle length, 12 x 12 takes 193 MB in limbs and 89 MB in residues: under

@@ -88,22 +88,28 @@ TEST(ResidueRun, countsByLengthHamiltonianCyclesAndPathsAsTheExactSweepDoes) {
     const fs::path folder = makeScratchFolder("residues_" + testName());
     const std::vector<std::vector<std::string>> kinds = {
         {}, {"--cycle-lengths"}, {"--hamiltonian"}, {"--paths"}, {"--paths", "--hamiltonian"}};
-    std::size_t files = 0;
-    for (const auto& [rows, columns] : {std::pair{"6", "7"}, {"4", "4"}, {"1", "5"}}) {
-        SCOPED_TRACE(std::string(rows) + " x " + columns);
-        for (const auto& kind : kinds) {
-            std::vector<std::string> arguments = kind;
-            arguments.insert(arguments.end(), {rows, columns});
-            std::vector<std::string> byResidues = {"--work-folder", "w"};
-            byResidues.insert(byResidues.end(), arguments.begin(), arguments.end());
-            EXPECT_EQ(countIn(folder, byResidues), countIn(folder, arguments))
-                << (kind.empty() ? "all cycles" : kind.front()) << " " << kind.size();
-            std::vector<std::string> counting = {"--residue-count"};
-            counting.insert(counting.end(), arguments.begin(), arguments.end());
-            files += std::stoul(countIn(folder, counting));
+    // Residues of four bytes a state and of two, each in a folder of its own.
+    for (const std::string bytes : {"4", "2"}) {
+        SCOPED_TRACE(bytes + " bytes a state");
+        const std::string work = "w" + bytes;
+        std::size_t files = 0;
+        for (const auto& [rows, columns] : {std::pair{"6", "7"}, {"4", "4"}, {"1", "5"}}) {
+            SCOPED_TRACE(std::string(rows) + " x " + columns);
+            for (const auto& kind : kinds) {
+                std::vector<std::string> arguments = kind;
+                arguments.insert(arguments.end(), {rows, columns});
+                std::vector<std::string> byResidues = {"--residue-bytes", bytes, "--work-folder",
+                                                       work};
+                byResidues.insert(byResidues.end(), arguments.begin(), arguments.end());
+                EXPECT_EQ(countIn(folder, byResidues), countIn(folder, arguments))
+                    << (kind.empty() ? "all cycles" : kind.front()) << " " << kind.size();
+                std::vector<std::string> counting = {"--residue-bytes", bytes, "--residue-count"};
+                counting.insert(counting.end(), arguments.begin(), arguments.end());
+                files += std::stoul(countIn(folder, counting));
+            }
         }
+        EXPECT_EQ(residueFiles(folder / work).size(), files);
     }
-    EXPECT_EQ(residueFiles(folder / "w").size(), files);
     // One residue by length alone: the exact lines modulo its prime.
     const std::uint32_t prime = residueModuli(6, 6)[1];
     std::string expected;
@@ -118,6 +124,39 @@ TEST(ResidueRun, countsByLengthHamiltonianCyclesAndPathsAsTheExactSweepDoes) {
     EXPECT_EQ(
         countIn(folder, {"--work-folder", "w6", "--cycle-lengths", "--residue", "2", "6", "6"}),
         expected);
+}
+
+// A count begun in residues of four bytes goes on in two, taking what the folder
+// holds: 10 x 12 needs five of four bytes or eight of two (99 bits); with two of
+// four there, four of two more pass the bound, the last the check.
+TEST(ResidueRun, combinesResiduesOfBothSizesInOneFolder) {
+    const fs::path folder = makeScratchFolder("residues_" + testName());
+    const std::string exact = countIn(folder, {"10", "12"});
+    for (const char* residue : {"1", "2"}) {
+        countIn(folder, {"--residue-bytes", "4", "--work-folder", "w", "--residue", residue, "10",
+                         "12"});
+    }
+    EXPECT_EQ(countIn(folder, {"--residue-bytes", "2", "--work-folder", "w", "--missing", "10",
+                               "12"}),
+              "1,2,3,4\n");
+    EXPECT_EQ(countIn(folder, {"--residue-bytes", "4", "--work-folder", "w", "--missing", "10",
+                               "12"}),
+              "3,4,5\n");
+    const ProgramRun lacking =
+        runIn(folder, {"--residue-bytes", "2", "--work-folder", "w", "--combine", "10", "12"});
+    EXPECT_EQ(lacking.standardError,
+              "gridcycles: w lacks residues 1, 2, 3, 4 of 8 of 10 x 12 vertices (of 2 bytes a "
+              "state)\n");
+    const ProgramRun mixed =
+        runIn(folder, {"--residue-bytes", "2", "--progress", "--work-folder", "w", "10", "12"});
+    EXPECT_EQ(mixed.exitStatus, 0) << mixed.standardError;
+    EXPECT_EQ(mixed.standardOutput, exact);
+    EXPECT_EQ(residuesCounted(mixed.standardError), (std::set<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(residueFiles(folder / "w").size(), 6u);
+    // Now the folder holds enough in either size.
+    EXPECT_EQ(countIn(folder, {"--residue-bytes", "4", "--work-folder", "w", "--combine", "10",
+                               "12"}),
+              exact);
 }
 
 // A residue counted alone is the count modulo its prime; the folder's residues
@@ -166,7 +205,8 @@ TEST(ResidueRun, countsOneResidueAtATimeAndCombinesThem) {
     EXPECT_EQ(partial.exitStatus, 1);
     EXPECT_EQ(partial.standardOutput, "");
     EXPECT_EQ(partial.standardError, "gridcycles: w lacks residues " + joinedBy(", ") + " of " +
-                                         std::to_string(moduli.size()) + " of 10 x 12 vertices\n");
+                                         std::to_string(moduli.size()) +
+                                         " of 10 x 12 vertices (of 4 bytes a state)\n");
     for (std::size_t residue = 1; residue <= moduli.size(); ++residue) {
         countIn(folder, {"--work-folder", "w", "--residue", std::to_string(residue), "10", "12"});
     }

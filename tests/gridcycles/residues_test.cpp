@@ -12,6 +12,7 @@
 #include <random>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gridcycles/residue_folder.h"
@@ -46,14 +47,16 @@ TEST(Residues, tellPrimesAsASieveDoes) {
     EXPECT_FALSE(isPrime(2'147'483'649u));  // 3 · 715827883
 }
 
-// Distinct primes below 2^31, largest first; all but the check prime reach the
-// bound, and one fewer would not.
+// Distinct primes below 2^31 (residues of four bytes) or 2^16 (two), largest
+// first; all but the check prime reach the bound, and one fewer would not.
 TEST(Residues, takeJustEnoughPrimesAndOneToCheck) {
-    for (const int side : {2, 5, 12, 16, 21, 22}) {
-        SCOPED_TRACE(side);
-        const std::vector<std::uint32_t> moduli = residueModuli(side, side);
+    for (const auto& [side, bytes] : {std::pair{2, 4}, {5, 4}, {12, 4}, {16, 4}, {21, 4}, {22, 4},
+                                     {2, 2}, {12, 2}, {24, 2}, {27, 2}}) {
+        SCOPED_TRACE(std::to_string(side) + " wide, " + std::to_string(bytes) + " bytes");
+        const std::vector<std::uint32_t> moduli =
+            residueModuliPast(cycleSpaceDimension(side, side), bytes);
         ASSERT_GE(moduli.size(), 2u);
-        EXPECT_EQ(moduli.front(), 2'147'483'647u);
+        EXPECT_EQ(moduli.front(), bytes == 4 ? 2'147'483'647u : 65521u);
         for (std::size_t i = 0; i < moduli.size(); ++i) {
             EXPECT_TRUE(isPrime(moduli[i]));
             if (i > 0) {
@@ -70,6 +73,38 @@ TEST(Residues, takeJustEnoughPrimesAndOneToCheck) {
     }
     EXPECT_EQ(residueModuli(22, 22).size(), 16u);
     EXPECT_EQ(residueModuli(21, 21).size(), 14u);
+    // Twice as many of two bytes: 24 × 24 in 35, 27 × 27 in 44.
+    EXPECT_EQ(residueModuliPast(cycleSpaceDimension(24, 24), 2).size(), 35u);
+    EXPECT_EQ(residueModuliPast(cycleSpaceDimension(27, 27), 2).size(), 44u);
+}
+
+// Residues held first, of either size, then the cell's: together just enough and a
+// check, none twice; held ones beyond the need are left out.
+TEST(Residues, combineHeldResiduesOfEitherSizeWithTheCellsOwn) {
+    const int bound = cycleSpaceDimension(12, 12);  // 121 bits
+    const std::vector<std::uint32_t> wide = residueModuliPast(bound, 4);
+    const std::vector<std::uint32_t> narrow = residueModuliPast(bound, 2);
+    const std::vector<std::uint32_t> held = {wide[1], wide[3]};
+    const std::vector<std::uint32_t> mixed = moduliToCombine(bound, held, narrow);
+    // 62 bits held and four of 16 more pass 121; then the check.
+    const std::vector<std::uint32_t> expected = {wide[1],   wide[3],   narrow[0],
+                                                 narrow[1], narrow[2], narrow[3], narrow[4]};
+    EXPECT_EQ(mixed, expected);
+    // Held ones of the cell itself are not taken twice.
+    EXPECT_EQ(moduliToCombine(bound, std::vector<std::uint32_t>{narrow[2]}, narrow),
+              (std::vector<std::uint32_t>{narrow[2], narrow[0], narrow[1], narrow[3], narrow[4],
+                                          narrow[5], narrow[6], narrow[7], narrow[8]}));
+    EXPECT_EQ(moduliToCombine(bound, wide, narrow), wide);
+    EXPECT_EQ(moduliToCombine(bound, std::vector<std::uint32_t>{}, narrow), narrow);
+    // And they make the number they are residues of.
+    const BigCount number(std::vector<std::uint32_t>{0x89abcdefu, 0x01234567u, 0xdeadbeefu, 0x3u});
+    std::vector<std::uint32_t> residues;
+    for (const std::uint32_t prime : mixed) {
+        residues.push_back(static_cast<std::uint32_t>(number.remainder(prime)));
+    }
+    const auto combined = combineResidues(mixed, residues);
+    ASSERT_TRUE(combined);
+    EXPECT_EQ(*combined, number);
 }
 
 // Random numbers of up to 400 bits, cut into residues and put together again.
