@@ -2,8 +2,8 @@
 # One residue of an exact count, a task of a job array: the task's index is the
 # residue's number. Submitted by submit.sh; by hand:
 #     sbatch --array=1-16 residue.sbatch 22 22 /shared/cycles-22x22
-# Arguments: ROWS COLUMNS FOLDER [--cycle-lengths | [--paths] [--hamiltonian]], the
-# options of the count as gridcycles takes them. The residue goes into FOLDER (shared by every
+# Arguments: ROWS COLUMNS FOLDER [--cycle-lengths | [--paths] [--hamiltonian]]
+# [--residue-bytes=2|4], the options of the count as gridcycles takes them. The residue goes into FOLDER (shared by every
 # node) as a file of its own, written whole or not at all; a residue already
 # there is taken, not counted again. GRIDCYCLES names the program (default: the
 # gridcycles on the PATH).
@@ -11,7 +11,7 @@
 #SBATCH --ntasks=1
 set -eu
 usage() {
-    echo "residue.sbatch: usage: sbatch --array=LIST residue.sbatch ROWS COLUMNS FOLDER [--cycle-lengths | [--paths] [--hamiltonian]]" >&2
+    echo "residue.sbatch: usage: sbatch --array=LIST residue.sbatch ROWS COLUMNS FOLDER [--cycle-lengths | [--paths] [--hamiltonian]] [--residue-bytes=2|4]" >&2
     exit 2
 }
 if [ "$#" -lt 3 ] || [ -z "${SLURM_ARRAY_TASK_ID:-}" ]; then usage; fi
@@ -20,7 +20,9 @@ shift 3
 kind=
 for option in "$@"; do
     case $option in
-    --cycle-lengths | --hamiltonian | --paths) kind="$kind $option" ;;
+    --cycle-lengths | --hamiltonian | --paths | --residue-bytes=2 | --residue-bytes=4)
+        kind="$kind $option"
+        ;;
     *) usage ;;
     esac
 done

@@ -6,8 +6,11 @@
 # --hamiltonian the Hamiltonian cycles' in ROWSxCOLUMNS-hamiltonian.count, with
 # --paths the paths between opposite corners in ROWSxCOLUMNS-paths.count, and with
 # both the Hamiltonian paths' in ROWSxCOLUMNS-hamiltonian-paths.count).
-#     submit.sh [--cycle-lengths | [--paths] [--hamiltonian]] ROWS COLUMNS FOLDER [SBATCH OPTIONS...]
+#     submit.sh [--cycle-lengths | [--paths] [--hamiltonian]] [--residue-bytes=2|4] ROWS COLUMNS FOLDER [SBATCH OPTIONS...]
 #     submit.sh 22 22 /shared/cycles-22x22 --cpus-per-task=32 --mem=20G
+# Each residue keeps 4 bytes a state, or with --residue-bytes=2 two (twice as many
+# residues, each in half the memory): every task counts residues of the same
+# size, whatever memory its node has, so that their numbers agree.
 # A task that fails leaves its residue missing, and the combination is then
 # never run: submit again, and only the missing residues are counted, the
 # others taken from FOLDER. The SBATCH OPTIONS go to every job (an account, a
@@ -20,26 +23,33 @@
 # patterns. Each array's and each combination's log is a file of its own.
 set -eu
 unset CDPATH
+usage() {
+    echo "submit.sh: usage: submit.sh [--cycle-lengths | [--paths] [--hamiltonian]] [--residue-bytes=2|4] ROWS COLUMNS FOLDER [SBATCH OPTIONS...]" >&2
+    exit 2
+}
 kind=
+bytes=--residue-bytes=4
 while :; do
     case ${1:-} in
     --cycle-lengths | --hamiltonian | --paths)
         kind="$kind $1"
         shift
         ;;
+    --residue-bytes=2 | --residue-bytes=4)
+        bytes=$1
+        shift
+        ;;
+    --residue-bytes*) usage ;;
     *) break ;;
     esac
 done
-if [ "$#" -lt 3 ]; then
-    echo "submit.sh: usage: submit.sh [--cycle-lengths | [--paths] [--hamiltonian]] ROWS COLUMNS FOLDER [SBATCH OPTIONS...]" >&2
-    exit 2
-fi
+if [ "$#" -lt 3 ]; then usage; fi
 rows=$1 columns=$2 folder=$3
 shift 3
 program=${GRIDCYCLES:-gridcycles}
 # The grid and the kind checked, counting nothing, before the folder is made.
 # shellcheck disable=SC2086 # $kind is options or none
-"$program" $kind --residue-count "$rows" "$columns" > /dev/null
+"$program" $kind "$bytes" --residue-count "$rows" "$columns" > /dev/null
 mkdir -p -- "$folder"
 folder=$(cd -- "$folder" && pwd -P)
 case $folder in
@@ -52,13 +62,13 @@ here=$(cd -- "$(dirname -- "$0")" && pwd -P)
 export GRIDCYCLES="$program"
 # Refuses a damaged or foreign residue file here, before any job is submitted.
 # shellcheck disable=SC2086 # $kind is options or none
-missing=$("$program" $kind --work-folder "$folder" --missing "$rows" "$columns")
+missing=$("$program" $kind "$bytes" --work-folder "$folder" --missing "$rows" "$columns")
 dependency=
 if [ -n "$missing" ]; then
     # shellcheck disable=SC2086 # $kind is options or none
     residues=$(sbatch --parsable --array="$missing" --export=ALL \
         --output="$folder/residue-%A-%a.log" "$@" \
-        "$here/residue.sbatch" "$rows" "$columns" "$folder" $kind)
+        "$here/residue.sbatch" "$rows" "$columns" "$folder" $kind "$bytes")
     residues=${residues%%;*}
     echo "residues $residues: $missing"
     dependency="--dependency=afterok:$residues --kill-on-invalid-dep=yes"

@@ -153,8 +153,8 @@ void expectRefusals(const std::vector<Refusal>& refusals, int exitStatus) {
 TEST(GridcyclesProgram, refusesBadArgumentsWithStatusTwo) {
     const std::string usage =
         "usage: gridcycles [--modulo K | --work-folder DIR [--residue I | --combine | --missing] | "
-        "--residue-count] [--threads N] [--grid-lengths | --cycle-lengths | [--paths] "
-        "[--hamiltonian]] [--progress] ROWS COLUMNS";
+        "--residue-count] [--residue-bytes 2|4] [--threads N] [--grid-lengths | --cycle-lengths | "
+        "[--paths] [--hamiltonian]] [--progress] ROWS COLUMNS";
     // The parser's messages are tested with it (tests/gridcycles/arguments_test.cpp);
     // here a few reach standard error with status 2, the last one the residue run's.
     expectRefusals(
@@ -163,7 +163,7 @@ TEST(GridcyclesProgram, refusesBadArgumentsWithStatusTwo) {
             {{"--threads", "0", "5", "5"}, "--threads needs an integer from 1 to 1024"},
             {{"--residue", "1", "5", "5"}, "--residue, --combine and --missing need --work-folder"},
             {{"--work-folder", "w", "--residue", "3", "5", "5"},
-             "5 x 5 vertices has 2 residues, not 3"},
+             "5 x 5 vertices has 2 residues of 4 bytes a state, not 3"},
         },
         2);
     for (const char* asked : {"--help", "-h"}) {

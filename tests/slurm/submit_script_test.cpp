@@ -106,7 +106,8 @@ TEST(SubmitScript, passesTheKindOfCountToEveryJob) {
         EXPECT_EQ(run.standardOutput, "residues 4242: 1,2\ncombine 4242\n");
         const std::string absolute = fs::canonical(folder / "w").string();
         const std::string calls = readFile(folder / "sbatch.calls");
-        EXPECT_NE(calls.find("residue.sbatch 4 4 " + absolute + " " + kind + "\n"),
+        EXPECT_NE(calls.find("residue.sbatch 4 4 " + absolute + " " + kind +
+                             " --residue-bytes=4\n"),
                   std::string::npos)
             << calls;
         EXPECT_NE(calls.find("combine.sbatch 4 4 " + absolute + " " + kind + "\n"),
@@ -122,6 +123,32 @@ TEST(SubmitScript, passesTheKindOfCountToEveryJob) {
         EXPECT_EQ(combined.exitStatus, 0) << combined.standardError;
         EXPECT_EQ(readFile(folder / ("w/5x6" + suffix + ".count")), direct.standardOutput);
     }
+}
+
+// Every task counts residues of the size submit.sh was given, 4 bytes a state
+// unless told, whatever memory its node has: the numbers of the residues it
+// lists are those of that size. 8 x 8 needs three residues of 4 bytes, five of 2.
+TEST(SubmitScript, givesEveryTaskResiduesOfOneSize) {
+    for (const auto& [bytes, array] :
+         {std::pair<std::string, std::string>{"", "1,2,3"}, {"--residue-bytes=2", "1,2,3,4,5"}}) {
+        SCOPED_TRACE(bytes);
+        const fs::path folder = withStubSbatch("submit_bytes");
+        std::string command = submitCommand(folder, "w", bytes);
+        command.replace(command.rfind(" 4 4 w"), 6, " 8 8 w");
+        const ProgramRun run = runShell(folder, command);
+        EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+        const std::string calls = readFile(folder / "sbatch.calls");
+        const std::string absolute = fs::canonical(folder / "w").string();
+        const std::string expected = bytes.empty() ? "--residue-bytes=4" : bytes;
+        EXPECT_NE(calls.find("residue.sbatch 8 8 " + absolute + " " + expected + "\n"),
+                  std::string::npos)
+            << calls;
+        EXPECT_EQ(run.standardOutput, "residues 4242: " + array + "\ncombine 4242\n");
+    }
+    const fs::path folder = withStubSbatch("submit_bytes_refused");
+    const ProgramRun run = runShell(folder, submitCommand(folder, "w", "--residue-bytes=3"));
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_FALSE(fs::exists(folder / "sbatch.calls")) << "something was submitted";
 }
 
 TEST(CombineScript, writesTheCountWholeWhileOthersCombineAtOnce) {
