@@ -30,7 +30,22 @@ std::uint64_t innermostClosed(std::uint64_t word, int slots) {
     return word;
 }
 
+// The words a table counts of `ranking`: with the corner edge, from the first
+// whose slot 0 holds the edge's end, "(", on.
+Rank firstCounted(const WordRanking& ranking, Graph graph) {
+    return graph == Graph::WithCornerEdge ? ranking.weight(0, 0, Slot::Opening) : 0;
+}
+
 }  // namespace
+
+Rank FrontierTable::stateCount(int width, Graph graph) {
+    assert(width >= 1 && width <= maxFrontierWidth);
+    const int slots = graph == Graph::WithCornerEdge ? width + 1 : width;
+    const WordRanking words(slots);
+    const WordRanking saturated(slots - 1);
+    return words.wordCount() - firstCounted(words, graph) + 1 + saturated.wordCount() -
+           firstCounted(saturated, graph);
+}
 
 FrontierTable::FrontierTable(int frontierWidth, Graph graph)
     : width(frontierWidth),
@@ -38,8 +53,8 @@ FrontierTable::FrontierTable(int frontierWidth, Graph graph)
       slots(graph == Graph::WithCornerEdge ? frontierWidth + 1 : frontierWidth),
       words(slots),
       saturated(slots - 1),
-      wordBase(graph == Graph::WithCornerEdge ? words.weight(0, 0, Slot::Opening) : 0),
-      saturatedBase(graph == Graph::WithCornerEdge ? saturated.weight(0, 0, Slot::Opening) : 0),
+      wordBase(firstCounted(words, graph)),
+      saturatedBase(firstCounted(saturated, graph)),
       wordTiles(words, graph == Graph::WithCornerEdge ? Words::OutsideFirst : Words::All),
       saturatedTiles(saturated, graph == Graph::WithCornerEdge ? Words::OutsideFirst : Words::All) {
     assert(width >= 1 && width <= maxFrontierWidth);

@@ -123,6 +123,11 @@ public:
     // Precondition: 1 ≤ width ≤ maxFrontierWidth.
     explicit FrontierTable(int width, Graph graph = Graph::Grid);
 
+    // The counts a table of `width` would keep, wordCount() + 1 + saturatedCount(),
+    // from the rankings alone, without building the table's runs, so that a memory
+    // plan may reckon them. Precondition: as the constructor's.
+    static Rank stateCount(int width, Graph graph = Graph::Grid);
+
     // The grid's vertices in a row; the words have one slot more with the corner edge.
     int frontierWidth() const { return width; }
     Graph graph() const { return swept; }

@@ -40,7 +40,7 @@ PlannedCount planCount(const GridRequest& request, unsigned threads, const Memor
         const int residueBytes =
             request.modulus ? residueWordBytes(*request.modulus) : tried.residueBytes;
         return sweepBytes(
-            frontierStates(shorter, graphOf(request)),
+            FrontierTable::stateCount(shorter, graphOf(request)),
             countBytes(tried.exact && !tried.byResidues, tried.byLength, vertices, residueBytes),
             threads);
     };

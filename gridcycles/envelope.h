@@ -8,10 +8,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "frontier/envelope_limit.h"
+#include "solver/envelope_limit.h"
 #include "frontier/frontier_table.h"
 #include "frontier/limb_store.h"
-#include "frontier/word_ranking.h"
 
 inline constexpr int maxGridShorterSide = maxFrontierWidth;
 // The widest grids counted exactly in one sweep, of limbs; wider ones by residues.
@@ -26,17 +25,6 @@ constexpr int gridLongestSideFor(int shorter) {
 inline std::optional<EnvelopeLimit> gridLimitExceeded(int shorter, int longer) {
     return limitExceeded(shorter, longer, maxGridShorterSide,
                          [](int width) { return gridLongestSideFor(width); });
-}
-
-// The states of a frontier `width` vertices wide: its words, the cycles and the
-// saturated words; with the corner edge, those of one slot more that hold its end.
-inline std::uint64_t frontierStates(int width, Graph graph = Graph::Grid) {
-    if (graph == Graph::WithCornerEdge) {
-        const WordRanking words(width + 1);
-        const WordRanking saturated(width);
-        return words.completions(width, 1) + 1 + saturated.completions(width - 1, 1);
-    }
-    return WordRanking(width).wordCount() + 1 + WordRanking(width - 1).wordCount();
 }
 
 // The bytes a state keeps for a count: a residue of `residueBytes`, or the most

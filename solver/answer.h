@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "frontier/envelope_limit.h"
+#include "solver/envelope_limit.h"
 #include "frontier/frontier_table.h"
 #include "solver/input.h"
 
-// cycles answers the grids of the one-pass envelope (frontier/envelope_limit.h).
+// cycles answers the grids of the one-pass envelope (solver/envelope_limit.h).
 static_assert(maxShorterSide <= maxFrontierWidth);
 
 // std::nullopt when `input` lies within cycles' envelope (a grid without vertices

@@ -25,6 +25,11 @@ TEST(FrontierTable, keepsAWordForEveryCutAndASaturatedOneForEverySpecialBeside) 
         EXPECT_EQ(table.wordCount(), motzkin[width]);
         EXPECT_EQ(table.saturatedCount(), motzkin[width - 1]);
         EXPECT_EQ(table.rightwardSteps() + table.leftwardSteps(), width - 1);
+        for (const Graph graph : {Graph::Grid, Graph::WithCornerEdge}) {
+            const FrontierTable built(width, graph);
+            EXPECT_EQ(FrontierTable::stateCount(width, graph),
+                      built.wordCount() + 1 + built.saturatedCount());
+        }
     }
 }
 
@@ -46,6 +51,7 @@ TEST(FrontierTable, buildsTheWidestTablesWithSixtyFourBitRanks) {
         EXPECT_EQ(table.wordCount(), motzkin[static_cast<std::size_t>(width)]);
         EXPECT_EQ(table.saturatedCount(), motzkin[static_cast<std::size_t>(width) - 1]);
         EXPECT_GT(table.wordCount() + table.saturatedCount(), Rank{1} << 32);
+        EXPECT_EQ(FrontierTable::stateCount(width), table.wordCount() + 1 + table.saturatedCount());
         const WordRanking* rankings[] = {&table.wordRanking(), &table.saturatedRanking()};
         for (const WordRanking* ranking : rankings) {
             const Rank count = ranking->wordCount();

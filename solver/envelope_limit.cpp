@@ -1,5 +1,5 @@
 // Where a grid stands against an envelope, and the words for its limit.
-#include "frontier/envelope_limit.h"
+#include "solver/envelope_limit.h"
 
 #include <cassert>
 
