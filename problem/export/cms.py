@@ -3,7 +3,7 @@ folder cycles/ (task.yaml, the statement, the tests as input/ and output/, and
 gen/GEN for older loaders)."""
 import shutil
 
-from package import fresh, tests_of
+from package import fresh, tests_of, yaml_string
 
 TASK_YAML = """\
 # The grid-cycles task for CMS, written by problem/export/cms.py.
@@ -39,7 +39,7 @@ users: []
 """
 
 def write(problem, out):
-    facts = problem.facts
+    facts = {**problem.facts, "title": yaml_string(problem.facts["title"])}
     contest = fresh(out / "cms")
     (contest / "contest.yaml").write_text(CONTEST_YAML.format(title=facts["title"]),
                                           encoding="utf-8")

@@ -4,7 +4,7 @@ import shutil
 from xml.sax.saxutils import escape
 
 import statement as statements
-from package import fresh
+from package import ejudge_string, fresh
 
 PROBLEM_CFG = """\
 # The grid-cycles problem for ejudge, written by problem/export/ejudge.py.
@@ -14,7 +14,7 @@ PROBLEM_CFG = """\
 #   separate_user_score = 0   with it, a reply of one number is invalid
 [problem]
 short_name = "cycles"
-long_name = "{title}"
+long_name = {title}
 internal_name = "cycles"
 # The statement, with both examples.
 xml_file = "statement.xml"
@@ -81,7 +81,8 @@ def ejudge_xml(statement):
 
 def write(problem, out):
     folder = fresh(out / "ejudge")
-    (folder / "problem.cfg").write_text(PROBLEM_CFG.format(**problem.facts), encoding="utf-8")
+    facts = {**problem.facts, "title": ejudge_string(problem.facts["title"])}
+    (folder / "problem.cfg").write_text(PROBLEM_CFG.format(**facts), encoding="utf-8")
     (folder / "statement.xml").write_text(ejudge_xml(problem.statement), encoding="utf-8")
     for name in ("cycles.cpp", "valuer.cpp"):
         shutil.copyfile(problem.single / name, folder / name)

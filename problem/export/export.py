@@ -26,7 +26,7 @@ import ejudge
 import kattis
 import polygon
 import statement as statements
-from package import Problem, fresh, tests_of
+from package import ExportError, Problem, fresh, tests_of, yaml_string
 from scores import promised_scores
 
 
@@ -64,17 +64,19 @@ def main():
                                    problem.test_path(n, ".ans").read_text(encoding="utf-8"))
                 for n in tests_of(problem.examples_group())]
     statement = statements.Statement(args.statement / "statement.md", problem, examples)
-    facts["title"] = statement.title
-    problem = dataclasses.replace(problem, statement=statement)
+    problem = dataclasses.replace(problem, facts={**facts, "title": statement.title},
+                                  statement=statement)
     validate(problem, args.validator)
     write_statement(args.out, statement, args.statement)
     ejudge.write(problem, args.out)
     cms.write(problem, args.out)
-    # As JSON strings, which YAML reads whatever they hold.
-    owner = {"license": json.dumps(args.license), "rights_owner": json.dumps(args.rights_owner)}
+    owner = {"license": yaml_string(args.license), "rights_owner": yaml_string(args.rights_owner)}
     kattis.write(problem, args.out, owner)
     polygon.write(problem, args.out)
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except ExportError as error:
+        sys.exit(f"export.py: {error}")

@@ -1,11 +1,10 @@
 """The problem in the Kattis problem format (legacy version): OUT/kattis/cycles/
 and cycles.zip of it, as DOMjudge imports it and problemtools checks it."""
 import shutil
-import sys
 import uuid
 
 import statement as statements
-from package import fresh, tests_of, write_zip
+from package import ExportError, fresh, tests_of, write_zip
 
 KATTIS_PROBLEM_YAML = """\
 # The grid-cycles problem in the Kattis problem format, written by
@@ -46,8 +45,8 @@ def submissions(problem):
         if solution.kattis == "-":
             continue
         if solution.kattis not in KATTIS_VERDICTS:
-            sys.exit(f"export.py: scores.txt: {solution.name}: no Kattis verdict "
-                     f"{solution.kattis!r}")
+            raise ExportError(f"scores.txt: {solution.name}: no Kattis verdict "
+                              f"{solution.kattis!r}")
         rows.append((solution.kattis, solution.name))
     return rows
 

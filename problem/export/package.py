@@ -1,10 +1,15 @@
 """What every export shares, read once: the facts, the tests and their groups, the
 statement, the single files and the solutions of scores.txt; and the folder and
 archive helpers every system's writer uses."""
+import json
 import shutil
 import zipfile
 from dataclasses import dataclass
 from pathlib import Path
+
+
+class ExportError(Exception):
+    """Why the export cannot be made, in one line for its user."""
 
 
 @dataclass(frozen=True)
@@ -38,6 +43,21 @@ class Problem:
     def test_groups(self):
         """(test number, group number) for every test, in order."""
         return [(test, group["number"]) for group in self.groups() for test in tests_of(group)]
+
+
+def yaml_string(text):
+    """`text` as a YAML scalar that reads back as it is, whatever it holds: a JSON
+    string is a YAML double-quoted one."""
+    return json.dumps(text)
+
+
+def ejudge_string(text):
+    """`text` as a double-quoted value of ejudge's configuration files, which read
+    a backslash as escaping the character after it and refuse control characters:
+    those are written as \\xHH."""
+    escaped = "".join(f"\\x{ord(c):02x}" if ord(c) < 0x20 or ord(c) == 0x7f
+                      else "\\" + c if c in "\\\"" else c for c in text)
+    return f'"{escaped}"'
 
 
 def tests_of(group):

@@ -9,6 +9,7 @@ LaTeX body for problemtools. PDFs carry a fixed date, so that a build gives the
 same bytes every time.
 """
 import html
+import json
 import os
 import re
 import subprocess
@@ -17,6 +18,7 @@ from dataclasses import dataclass
 from pathlib import Path
 
 import figure
+from package import ExportError
 
 # 2026-01-01: the date printed PDFs carry.
 PDF_DATE = "1767225600"
@@ -47,6 +49,17 @@ STANDARD = Streams("The standard input", "the standard output", "standard input"
                    "standard output")
 
 
+def front_matter_value(text):
+    """A `key: value` line's value as YAML reads it, for the scalars a statement's
+    front matter holds: single-quoted ('' a quote), double-quoted (JSON's escapes,
+    a subset of YAML's), or plain."""
+    if len(text) >= 2 and text[0] == text[-1] == "'":
+        return text[1:-1].replace("''", "'")
+    if len(text) >= 2 and text[0] == text[-1] == '"':
+        return json.loads(text)
+    return text
+
+
 def split_front_matter(text):
     """The YAML front matter's `key: value` lines as a dict, and the body."""
     match = re.match(r"---\n(.*?)\n---\n", text, re.S)
@@ -54,7 +67,7 @@ def split_front_matter(text):
     for line in match.group(1).splitlines():
         if line.strip() and not line.lstrip().startswith("#"):
             key, _, value = line.partition(":")
-            meta[key.strip()] = value.strip().strip('"')
+            meta[key.strip()] = front_matter_value(value.strip())
     return meta, text[match.end():]
 
 
@@ -141,7 +154,7 @@ class Statement:
         for key, example in zip(("first-example", "second-example"), examples):
             given = " ".join(example.input.split())
             if given != self.meta[key]:
-                raise SystemExit(f"export.py: {source} explains the example "
+                raise ExportError(f"{source} explains the example "
                                  f"{self.meta[key]!r}, but it is {given!r}")
 
     def markdown(self, streams, examples_shown=True, groups_with_examples=True,
@@ -166,7 +179,7 @@ class Statement:
         text = re.sub(r"\{\{(\w+)\}\}", lambda m: values[m.group(1)], self.body)
         missing = re.findall(r"\{\{\w+\}\}", text)
         if missing:
-            raise SystemExit(f"export.py: the statement has unknown placeholders {missing}")
+            raise ExportError(f"the statement has unknown placeholders {missing}")
         return text
 
     def sections(self, streams):
@@ -180,7 +193,7 @@ def pandoc(markdown, *options):
     run = subprocess.run(["pandoc", "-f", "markdown-auto_identifiers", *options],
                          input=markdown, capture_output=True, text=True)
     if run.returncode != 0:
-        raise SystemExit(f"export.py: pandoc failed: {run.stderr}")
+        raise ExportError(f"pandoc failed: {run.stderr}")
     return run.stdout
 
 
@@ -219,8 +232,18 @@ def write_pdf(statement, streams, template: Path, out: Path):
                                   "statement.tex"], cwd=work, capture_output=True, text=True,
                                  env=environment)
             if run.returncode != 0:
-                raise SystemExit(f"export.py: pdflatex failed:\n{run.stdout[-3000:]}")
+                raise ExportError(f"pdflatex failed:\n{run.stdout[-3000:]}")
         out.write_bytes(Path(work, "statement.pdf").read_bytes())
+
+
+# LaTeX's special characters in running text, each as the command that prints it.
+LATEX_SPECIALS = {"\\": "\\textbackslash{}", "~": "\\textasciitilde{}", "^": "\\textasciicircum{}",
+                  **{c: "\\" + c for c in "#$%&_{}"}}
+
+
+def latex_text(text):
+    """`text` as LaTeX prints it, its special characters escaped."""
+    return "".join(LATEX_SPECIALS.get(c, c) for c in text)
 
 
 def kattis_latex(statement):
@@ -234,4 +257,4 @@ def kattis_latex(statement):
     # Lines that need pandoc's own preamble.
     body = "\n".join(line for line in body.splitlines()
                      if line not in ("\\tightlist",) and not line.startswith("\\addcontentsline"))
-    return f"\\problemname{{{statement.title}}}\n\n{body}\n"
+    return f"\\problemname{{{latex_text(statement.title)}}}\n\n{body}\n"

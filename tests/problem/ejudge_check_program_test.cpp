@@ -1,4 +1,4 @@
-// problem/ejudge_check.py where ejudge is missing, damaged or misnamed: one line
+// problem/export/ejudge_check.py where ejudge is missing, damaged or misnamed: one line
 // and a status, nothing left behind in the temporary folder or the contests home.
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -23,10 +23,10 @@ std::vector<fs::path> filesBelow(const fs::path& root) {
     return files;
 }
 
-TEST(ProblemExport, writesTheSameBytesEveryTime) {
-    const fs::path folder = makeScratchFolder("export_again");
-    RunOptions options;
-    options.arguments = {EXPORT_SCRIPT,
+// export.py's arguments for the build's inputs, with `statement` the folder of the
+// statement, into `out`.
+std::vector<std::string> exportArguments(const fs::path& statement, const fs::path& out) {
+    return {EXPORT_SCRIPT,
                          "--facts",
                          FACTS_FILE,
                          "--tests",
@@ -36,14 +36,20 @@ TEST(ProblemExport, writesTheSameBytesEveryTime) {
                          "--single",
                          SINGLE_DIR,
                          "--statement",
-                         STATEMENT_DIR,
+                         statement.string(),
                          "--scores",
                          SCORES_FILE,
                          "--license",
                          PROBLEM_LICENSE,
                          "--rights-owner",
                          PROBLEM_RIGHTS_OWNER,
-                         (folder / "out").string()};
+                         out.string()};
+}
+
+TEST(ProblemExport, writesTheSameBytesEveryTime) {
+    const fs::path folder = makeScratchFolder("export_again");
+    RunOptions options;
+    options.arguments = exportArguments(STATEMENT_DIR, folder / "out");
     fs::create_directories(folder / "run");
     const ProgramRun run = runProgram(PYTHON_PROGRAM, folder / "run", options);
     ASSERT_EQ(run.exitStatus, 0) << run.standardError;
@@ -57,6 +63,38 @@ TEST(ProblemExport, writesTheSameBytesEveryTime) {
             EXPECT_EQ(readFile(again / file), readFile(built / file)) << file;
         }
     }
+}
+
+// A title with the characters each format quotes or escapes reaches CMS's YAML and
+// ejudge's problem.cfg as a string that reads back whole: in YAML a double-quoted
+// scalar, in ejudge's files a quoted value where a backslash escapes the next
+// character and a control character is \xHH; in LaTeX, escaped.
+TEST(ProblemExport, quotesATitleAsEachFormatReadsIt) {
+    const fs::path folder = makeScratchFolder("export_title");
+    const fs::path statement = folder / "statement";
+    fs::copy(STATEMENT_DIR, statement);
+    std::string text = readFile(statement / "statement.md");
+    const std::string plain = "title: Simple cycles of a grid\n";
+    ASSERT_NE(text.find(plain), std::string::npos);
+    text.replace(text.find(plain), plain.size(),
+                 "title: 'Cycles: \"all\" of a grid \\ # or none'\n");
+    writeFile(statement / "statement.md", text);
+    RunOptions options;
+    options.arguments = exportArguments(statement, folder / "out");
+    fs::create_directories(folder / "run");
+    const ProgramRun run = runProgram(PYTHON_PROGRAM, folder / "run", options);
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    const std::string yaml = "\"Cycles: \\\"all\\\" of a grid \\\\ # or none\"";
+    EXPECT_NE(readFile(folder / "out/cms/cycles/task.yaml").find("\ntitle: " + yaml + "\n"),
+              std::string::npos);
+    EXPECT_NE(readFile(folder / "out/cms/contest.yaml").find("\ndescription: " + yaml + "\n"),
+              std::string::npos);
+    EXPECT_NE(readFile(folder / "out/ejudge/problem.cfg").find("\nlong_name = " + yaml + "\n"),
+              std::string::npos);
+    // And the Kattis statement's LaTeX prints it.
+    EXPECT_TRUE(readFile(folder / "out/kattis/cycles/problem_statement/problem.en.tex")
+                    .starts_with("\\problemname{Cycles: \"all\" of a grid \\textbackslash{} \\# "
+                                 "or none}\n"));
 }
 
 // The usage is the docstring's whole, of two lines, not its first alone.

@@ -38,9 +38,9 @@ import tempfile
 import time
 import xml.etree.ElementTree as ElementTree
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-sys.path.insert(0, str(ROOT / "problem/export"))
-from scores import promised_scores  # noqa: E402
+from scores import promised_scores
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
 REPORT_TIMEOUT_SECONDS = 600
 
 
@@ -163,14 +163,20 @@ start_env = "HOME"
 def contests_home_of(prefix):
     for config in (prefix / "conf/ejudge.xml", prefix.parent / "conf/ejudge.xml"):
         if config.is_file():
-            home = ElementTree.parse(config).getroot().findtext("contests_home_dir")
+            try:
+                home = ElementTree.parse(config).getroot().findtext("contests_home_dir")
+            except ElementTree.ParseError as error:
+                fail(f"{config}: not XML that ejudge reads: {error}")
             if home:
                 return pathlib.Path(home)
     return pathlib.Path("/home/judges")
 
 
 def read_report(path):
-    report = ElementTree.parse(path).getroot()
+    try:
+        report = ElementTree.parse(path).getroot()
+    except ElementTree.ParseError as error:
+        fail(f"{path}: a testing report that is not XML: {error}")
     letters = "".join("." if test.get("status") == "OK" else test.get("status", "?")[0]
                       for test in report.iter("test"))
     return report.get("status"), int(report.get("score", "-1")), letters
