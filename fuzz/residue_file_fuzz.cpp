@@ -11,10 +11,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const ResidueKey keys[] = {{22, 22, 2'147'483'647},
-                               {22, 22, 2'147'483'647, 0, true},
-                               {3, 3, 7, 10},
-                               {22, 22, 2'147'483'647, 0, false, true},
-                               {22, 22, 2'147'483'647, 0, true, true}};
+                               {22, 22, 2'147'483'647, CountKind::HamiltonianCycles},
+                               {3, 3, 7, CountKind::CyclesByLength, 10},
+                               {22, 22, 2'147'483'647, CountKind::Paths},
+                               {22, 22, 2'147'483'647, CountKind::HamiltonianPaths}};
     int taken = 0;
     for (const ResidueKey& key : keys) {
         const ResidueRead read = parseResidueFile(text, key);

@@ -24,8 +24,21 @@ std::string range(std::uint64_t low, std::uint64_t high) {
     return "an integer from " + std::to_string(low) + " to " + std::to_string(high);
 }
 
+// The options that choose the kind of count, before the rules between them.
+struct KindOptions {
+    bool cycleLengths = false;  // the cycles of each length
+    bool hamiltonian = false;   // only the cycles (or paths) through every vertex
+    bool paths = false;         // the paths between opposite corners, not cycles
+};
+
+CountKind kindOf(const KindOptions& options) {
+    if (options.cycleLengths) return CountKind::CyclesByLength;
+    if (options.paths) return options.hamiltonian ? CountKind::HamiltonianPaths : CountKind::Paths;
+    return options.hamiltonian ? CountKind::HamiltonianCycles : CountKind::Cycles;
+}
+
 // The options one by one, each with its value, and the sides; no rule between them.
-RequestParse readArguments(const std::vector<std::string>& arguments) {
+RequestParse readArguments(const std::vector<std::string>& arguments, KindOptions& kind) {
     GridRequest request;
     std::vector<std::string> sides;
     for (std::size_t at = 0; at < arguments.size(); ++at) {
@@ -55,11 +68,11 @@ RequestParse readArguments(const std::vector<std::string>& arguments) {
         } else if (argument == "--grid-lengths") {
             request.gridLengths = true;
         } else if (argument == "--cycle-lengths") {
-            request.cycleLengths = true;
+            kind.cycleLengths = true;
         } else if (argument == "--hamiltonian") {
-            request.hamiltonian = true;
+            kind.hamiltonian = true;
         } else if (argument == "--paths") {
-            request.paths = true;
+            kind.paths = true;
         } else if (argument == "--work-folder") {
             const std::string* text = value();
             if (!text || text->empty()) return {std::nullopt, "--work-folder needs a folder"};
@@ -81,6 +94,8 @@ RequestParse readArguments(const std::vector<std::string>& arguments) {
             request.missing = true;
         } else if (argument == "--residue-count") {
             request.residueCount = true;
+        } else if (argument == "--count-file-name") {
+            request.countFileName = true;
         } else if (argument == "--progress") {
             request.progress = true;
         } else if (argument == "--help" || argument == "-h") {
@@ -111,15 +126,15 @@ RequestParse readArguments(const std::vector<std::string>& arguments) {
 }
 
 // The first rule between options that the request breaks.
-std::optional<std::string> brokenRule(const GridRequest& request) {
-    if (request.gridLengths && request.cycleLengths) {
+std::optional<std::string> brokenRule(const GridRequest& request, const KindOptions& kind) {
+    if (request.gridLengths && kind.cycleLengths) {
         return "--grid-lengths and --cycle-lengths count different tables: give one";
     }
-    if (request.hamiltonian && (request.gridLengths || request.cycleLengths)) {
+    if (kind.hamiltonian && (request.gridLengths || kind.cycleLengths)) {
         return "--hamiltonian counts the cycles of one grid through all its vertices: not with "
                "--grid-lengths or --cycle-lengths";
     }
-    if (request.paths && (request.gridLengths || request.cycleLengths)) {
+    if (kind.paths && (request.gridLengths || kind.cycleLengths)) {
         return "--paths counts the paths between the corners of one grid: not with "
                "--grid-lengths or --cycle-lengths";
     }
@@ -145,9 +160,11 @@ std::optional<std::string> brokenRule(const GridRequest& request) {
 
 // Each argument is read before any rule between them is checked.
 RequestParse parseArguments(const std::vector<std::string>& arguments) {
-    RequestParse parse = readArguments(arguments);
+    KindOptions kind;
+    RequestParse parse = readArguments(arguments, kind);
     if (!parse.request || parse.request->help || parse.request->version) return parse;
-    if (auto rule = brokenRule(*parse.request)) return {std::nullopt, std::move(*rule)};
+    if (auto rule = brokenRule(*parse.request, kind)) return {std::nullopt, std::move(*rule)};
+    parse.request->kind = kindOf(kind);
     return parse;
 }
 

@@ -8,17 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "frontier/state_counts.h"
+#include "gridcycles/count_kind.h"
 
 struct GridRequest {
     int rows = 0;
     int columns = 0;
     std::optional<std::uint64_t> modulus;  // none: the exact count
     std::optional<unsigned> threads;       // none: the cores available
-    bool gridLengths = false;              // every grid of the shorter side, 1 … the longer long
-    bool cycleLengths = false;             // the cycles of each length
-    bool hamiltonian = false;              // only the cycles through every vertex
-    bool paths = false;                    // the paths between opposite corners, not cycles
+    CountKind kind = CountKind::Cycles;
+    bool gridLengths = false;  // every grid of the shorter side, 1 … the longer long
     bool progress = false;
     bool help = false;
     bool version = false;
@@ -28,6 +26,7 @@ struct GridRequest {
     bool combine = false;        // only combine those of the folder
     bool missing = false;        // only list those the folder lacks
     bool residueCount = false;   // only say how many residues the count needs
+    bool countFileName = false;  // only name the file a Slurm combination writes
     // The bytes a state of each residue keeps, 2 or 4; none: 4 where they fit the
     // memory, else 2.
     std::optional<int> residueBytes;
@@ -40,19 +39,10 @@ struct RequestParse {
 
 inline constexpr const char* gridcyclesUsage =
     "usage: gridcycles [--modulo K | --work-folder DIR [--residue I | --combine | --missing] | "
-    "--residue-count] [--residue-bytes 2|4] [--threads N] [--grid-lengths | --cycle-lengths | [--paths] "
+    "--residue-count | --count-file-name] [--residue-bytes 2|4] [--threads N] [--grid-lengths | --cycle-lengths | [--paths] "
     "[--hamiltonian]] [--progress] ROWS COLUMNS";
 
 RequestParse parseArguments(const std::vector<std::string>& arguments);
 
 // The grid as messages name it: "22 x 22 vertices".
 std::string gridName(const GridRequest& request);
-
-// The cycles the request counts: all or the Hamiltonian ones, of the grid or, for
-// the paths between its corners, of the grid with the corner edge.
-inline Cycles cyclesOf(const GridRequest& request) {
-    return request.hamiltonian ? Cycles::Hamiltonian : Cycles::All;
-}
-inline Graph graphOf(const GridRequest& request) {
-    return request.paths ? Graph::WithCornerEdge : Graph::Grid;
-}

@@ -11,16 +11,9 @@
 
 namespace {
 
-// What is counted, as the refusal says it: "" for all cycles.
-std::string countKind(const GridRequest& request, const CountPlan& plan) {
-    if (plan.byLength) return " by cycle length";
-    const std::string which = request.hamiltonian ? "Hamiltonian " : "";
-    if (request.paths) return " by " + which + "paths between corners";
-    return request.hamiltonian ? " by Hamiltonian cycles" : "";
-}
-
 std::string countName(const GridRequest& request, const CountPlan& plan) {
-    return gridName(request) + countKind(request, plan) + (plan.exact ? " exactly" : " modulo K");
+    return gridName(request) + kindFacts(request.kind).countWords +
+           (plan.exact ? " exactly" : " modulo K");
 }
 
 }  // namespace
@@ -33,14 +26,14 @@ PlannedCount planCount(const GridRequest& request, unsigned threads, const Memor
                 cannotCount(gridName(request) + " is beyond the grids this program counts (" +
                             limitText(*limit, maxGridShorterSide) + ")")};
     }
-    CountPlan plan{.exact = !request.modulus, .byLength = request.cycleLengths};
+    CountPlan plan{.exact = !request.modulus, .byLength = byLength(request.kind)};
     const int vertices = shorter * longer;
     auto needs = [&](const CountPlan& tried) {
         // Modulo K the narrowest word; residues of an exact count, the plan's.
         const int residueBytes =
             request.modulus ? residueWordBytes(*request.modulus) : tried.residueBytes;
         return sweepBytes(
-            FrontierTable::stateCount(shorter, graphOf(request)),
+            FrontierTable::stateCount(shorter, graphOf(request.kind)),
             countBytes(tried.exact && !tried.byResidues, tried.byLength, vertices, residueBytes),
             threads);
     };

@@ -17,7 +17,7 @@ int widestSide(const MemoryLimit& memory, Kind kind) {
         GridRequest request;
         request.rows = request.columns = side;
         kind(request);
-        const unsigned threads = defaultThreadCount(side, request.cycleLengths);
+        const unsigned threads = defaultThreadCount(side, byLength(request.kind));
         if (planCount(request, threads, memory).refusal) break;
         widest = side;
     }
@@ -47,8 +47,9 @@ std::string longestSides() {
 
 std::string gridcyclesHelp(const MemoryLimit& memory) {
     const int allCycles = widestSide(memory, [](GridRequest&) {});
-    const int paths = widestSide(memory, [](GridRequest& r) { r.paths = true; });
-    const int byLength = widestSide(memory, [](GridRequest& r) { r.cycleLengths = true; });
+    const int paths = widestSide(memory, [](GridRequest& r) { r.kind = CountKind::Paths; });
+    const int lengths =
+        widestSide(memory, [](GridRequest& r) { r.kind = CountKind::CyclesByLength; });
     const int tableExactly = widestSide(memory, [](GridRequest& r) { r.gridLengths = true; });
     const int fourByteResidues = widestSide(memory, [](GridRequest& r) { r.residueBytes = 4; });
     const int twoBytes = widestSide(memory, [](GridRequest& r) { r.modulus = 65'521; });
@@ -80,6 +81,7 @@ std::string gridcyclesHelp(const MemoryLimit& memory) {
         "  --work-folder DIR counts the residues DIR lacks, then prints the count\n"
         "  --residue I       counts residue I alone; --combine combines those in DIR;\n"
         "                    --missing lists those DIR lacks; --residue-count says how many\n"
+        "  --count-file-name the name of the file the Slurm scripts write the count to\n"
         "  --residue-bytes B residues of B bytes a state, 4 (primes below 2^31) or 2 (below\n"
         "                    2^16: twice as many); default 4 where they fit, else 2\n"
         "\n"
@@ -97,7 +99,7 @@ std::string gridcyclesHelp(const MemoryLimit& memory) {
     line("  all cycles or Hamiltonian ones, exactly:             ", allCycles);
     line("    in residues of 4 bytes a state:                    ", fourByteResidues);
     line("  --paths, all or Hamiltonian, exactly:                ", paths);
-    line("  by cycle length, exactly:                            ", byLength);
+    line("  by cycle length, exactly:                            ", lengths);
     line("  --grid-lengths exactly:                              ", tableExactly);
     text.append("Modulo K a state takes 2 bytes up to K = 2^16, 4 up to 2^31, 8 beyond:\n");
     line("  all cycles or Hamiltonian ones modulo K <= 2^16:     ", twoBytes);

@@ -40,7 +40,7 @@ namespace {
 
 template <class Counts>
 void count(const GridRequest& request, Counts counts, WorkCrew& crew) {
-    const FrontierTable table(std::min(request.rows, request.columns), graphOf(request));
+    const FrontierTable table(std::min(request.rows, request.columns), graphOf(request.kind));
     withRunner(table, crew, [&](auto& runner) {
         const auto last = sweepRequest(request, table, counts, runner);
         if constexpr (countsByLength<Counts>) {
@@ -64,9 +64,13 @@ std::optional<Failure> run(const std::vector<std::string>& arguments) {
                   residueProgramVersion + ")");
         return std::nullopt;
     }
+    if (request.countFileName) {
+        printLine(countFileName(request.rows, request.columns, request.kind));
+        return std::nullopt;
+    }
     const int shorter = std::min(request.rows, request.columns);
     const unsigned threadCount =
-        request.threads.value_or(defaultThreadCount(shorter, request.cycleLengths));
+        request.threads.value_or(defaultThreadCount(shorter, byLength(request.kind)));
     const auto [plan, refusal] = planCount(request, threadCount, availableMemory());
     if (refusal) return refusal;
     if (request.residueCount) {
@@ -79,19 +83,19 @@ std::optional<Failure> run(const std::vector<std::string>& arguments) {
         if (plan.byResidues) return countByResidues(request, plan.residueBytes, crew);
         // Residues in the narrowest word that holds them: two bytes a state up to
         // 2^16, four to 2^31, eight beyond.
-        if (request.cycleLengths && request.modulus) {
+        if (byLength(request.kind) && request.modulus) {
             withResidueWord(*request.modulus, [&](auto word) {
                 count(request, ResidueLengthCounts<decltype(word)>(*request.modulus), crew);
             });
-        } else if (request.cycleLengths) {
+        } else if (byLength(request.kind)) {
             count(request, ExactLengthCounts{}, crew);
         } else if (request.modulus) {
             withResidueWord(*request.modulus, [&](auto word) {
-                count(request, ResidueCounts<decltype(word)>(*request.modulus, cyclesOf(request)),
+                count(request, ResidueCounts<decltype(word)>(*request.modulus, cyclesOf(request.kind)),
                       crew);
             });
         } else {
-            count(request, CarriedCounts(cyclesOf(request)), crew);
+            count(request, CarriedCounts(cyclesOf(request.kind)), crew);
         }
     } catch (const std::bad_alloc&) {
         return cannotCount("not enough memory to count " + gridName(request));

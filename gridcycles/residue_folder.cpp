@@ -24,29 +24,6 @@ namespace {
 // length; anything longer is not one.
 constexpr std::size_t mostFileBytes = 1 << 16;
 
-// The cycles a file's residues are of, each with its first line and the part of
-// its file name between the grid and the modulus.
-struct ResidueKind {
-    const char* tag;
-    const char* name;  // as refusals say it
-    const char* valueField;
-    const char* nameInfix;
-};
-const ResidueKind kinds[] = {
-    {"gridcycles residue", "all cycles", "residue ", ""},
-    {"gridcycles residue of Hamiltonian cycles", "Hamiltonian cycles", "residue ", "hamiltonian-"},
-    {"gridcycles residues by cycle length", "the cycles by length", "residues ", "lengths-"},
-    {"gridcycles residue of paths between corners", "paths between corners", "residue ", "paths-"},
-    {"gridcycles residue of Hamiltonian paths between corners", "Hamiltonian paths between corners",
-     "residue ", "hamiltonian-paths-"},
-};
-
-const ResidueKind& kindOf(const ResidueKey& key) {
-    if (key.lengths > 0) return kinds[2];
-    if (key.paths) return kinds[key.hamiltonian ? 4 : 3];
-    return kinds[key.hamiltonian ? 1 : 0];
-}
-
 std::string gridText(int shorter, int longer) {
     return std::to_string(shorter) + " x " + std::to_string(longer);
 }
@@ -65,8 +42,8 @@ std::string checksum(const std::string& text) {
 
 std::string fileBody(const ResidueKey& key, const std::vector<std::uint32_t>& values,
                      const std::string& version) {
-    const ResidueKind& kind = kindOf(key);
-    std::string text = kind.tag;
+    const KindFacts& kind = kindFacts(key.kind);
+    std::string text = kind.residueTag;
     text.append("\nversion ").append(version);
     text.append("\ngrid ").append(gridText(key.shorter, key.longer));
     text.append("\nmodulus ").append(std::to_string(key.modulus));
@@ -90,7 +67,7 @@ std::string hostName() {
 
 std::string residueFileName(const ResidueKey& key) {
     return std::to_string(key.shorter) + "x" + std::to_string(key.longer) + "-" +
-           kindOf(key).nameInfix + std::to_string(key.modulus) + ".residue";
+           kindFacts(key.kind).fileInfix + std::to_string(key.modulus) + ".residue";
 }
 
 std::string residueFileText(const ResidueKey& key, const std::vector<std::uint32_t>& values,
@@ -131,10 +108,7 @@ ResidueRead parseResidueFile(const std::string& text, const ResidueKey& key) {
         lines.push_back(text.substr(at, end - at));
         at = end + 1;
     }
-    const ResidueKind* kind = nullptr;
-    for (const ResidueKind& each : kinds) {
-        if (!lines.empty() && lines[0] == each.tag) kind = &each;
-    }
+    const KindFacts* kind = lines.empty() ? nullptr : kindOfResidueTag(lines[0]);
     if (kind == nullptr) return refused("not a residue file of gridcycles");
     const char* const fields[] = {"version ", "grid ", "modulus ", kind->valueField, "checksum "};
     std::vector<std::string> values;
@@ -156,8 +130,9 @@ ResidueRead parseResidueFile(const std::string& text, const ResidueKey& key) {
         return refused("of residue-file version " + values[0] + ", and gridcycles " +
                        gridcyclesVersion + " reads version " + residueProgramVersion);
     }
-    if (kind != &kindOf(key)) {
-        return refused(std::string("residues of ") + kind->name + ", not of " + kindOf(key).name);
+    if (kind->kind != key.kind) {
+        return refused(std::string("residues of ") + kind->name + ", not of " +
+                       kindFacts(key.kind).name);
     }
     if (values[1] != gridText(key.shorter, key.longer)) {
         return refused("a residue of " + values[1] + " vertices, not " +

@@ -25,17 +25,17 @@
 #include <string>
 #include <vector>
 
+#include "gridcycles/count_kind.h"
+
 // What a residue is of: the grid, shorter side first (the count is the same
-// whichever way round), the modulus, and the cycles: for the cycles by length how
-// many lengths (0: one count), or the Hamiltonian cycles alone; or the paths
-// between opposite corners, all or the Hamiltonian ones.
+// whichever way round), the modulus, and the kind of count; by length, how many
+// lengths its file holds.
 struct ResidueKey {
     int shorter = 0;
     int longer = 0;
     std::uint32_t modulus = 0;
+    CountKind kind = CountKind::Cycles;
     int lengths = 0;
-    bool hamiltonian = false;
-    bool paths = false;
 };
 
 // The version residue files carry, their own and not the program's

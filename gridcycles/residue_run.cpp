@@ -32,7 +32,7 @@ std::string numberList(const std::vector<int>& numbers, const std::string& separ
 
 // The bits of the bound that the product of the moduli passes.
 int boundBitsOf(const GridRequest& request) {
-    return request.paths ? cornerPathBoundBits(request.rows, request.columns)
+    return betweenCorners(request.kind) ? cornerPathBoundBits(request.rows, request.columns)
                          : cycleSpaceDimension(request.rows, request.columns);
 }
 
@@ -45,7 +45,7 @@ public:
     ResiduePlan(const GridRequest& request, std::vector<std::uint32_t> cellModuli)
         : grid(request),
           cell(std::move(cellModuli)),
-          lengths(request.cycleLengths ? request.rows * request.columns + 1 : 0) {}
+          lengths(byLength(request.kind) ? request.rows * request.columns + 1 : 0) {}
 
     // The count made of `held` residues first, then of the cell's.
     void choose(const std::vector<std::uint32_t>& held) {
@@ -66,12 +66,8 @@ public:
         return found == cell.end() ? 0 : static_cast<int>(found - cell.begin()) + 1;
     }
     ResidueKey keyOfModulus(std::uint32_t modulus) const {
-        return {std::min(grid.rows, grid.columns),
-                std::max(grid.rows, grid.columns),
-                modulus,
-                lengths,
-                grid.hamiltonian,
-                grid.paths};
+        return {std::min(grid.rows, grid.columns), std::max(grid.rows, grid.columns), modulus,
+                grid.kind, lengths};
     }
     ResidueKey keyOf(int index) const { return keyOfModulus(modulusOf(index)); }
     std::uint32_t modulusOf(int index) const { return moduli[static_cast<std::size_t>(index)]; }
@@ -103,12 +99,12 @@ std::vector<std::uint32_t> sweepResidue(const GridRequest& request, const Fronti
                                         const ResidueSweep& place) {
     return withResidueWord(modulus, [&](auto word) -> std::vector<std::uint32_t> {
         using Word = decltype(word);
-        if (request.cycleLengths) {
+        if (byLength(request.kind)) {
             ResidueLengthCounts<Word> counts(modulus);
             const auto last = sweepRequest(request, table, counts, runner, place);
             return {last.begin(), last.end()};
         }
-        ResidueCounts<Word> counts(modulus, cyclesOf(request));
+        ResidueCounts<Word> counts(modulus, cyclesOf(request.kind));
         return {static_cast<std::uint32_t>(sweepRequest(request, table, counts, runner, place))};
     });
 }
@@ -120,7 +116,7 @@ std::optional<Failure> countMissing(const GridRequest& request, WorkCrew& crew, 
                                     const std::vector<int>& missing,
                                     const std::optional<ResidueFolder>& folder) {
     std::optional<Failure> failure;
-    const FrontierTable table(std::min(request.rows, request.columns), graphOf(request));
+    const FrontierTable table(std::min(request.rows, request.columns), graphOf(request.kind));
     // The note counts the folder's files of this count as the signal comes.
     std::optional<StopNote> stopNote;
     if (folder) {
@@ -162,7 +158,7 @@ std::optional<Failure> combineAndPrint(const GridRequest& request, const Residue
         auto count = combineResidues(plan.allModuli(), residues);
         if (!count) {
             const std::string which =
-                request.cycleLengths ? " by cycle length (at length " + std::to_string(length) + ")"
+                byLength(request.kind) ? " by cycle length (at length " + std::to_string(length) + ")"
                                      : "";
             return cannotCount("the residues of " + gridName(request) + which +
                                " do not agree: their count is not " +
@@ -172,7 +168,7 @@ std::optional<Failure> combineAndPrint(const GridRequest& request, const Residue
         }
         counts.push_back(std::move(*count));
     }
-    if (request.cycleLengths) {
+    if (byLength(request.kind)) {
         printLengthLines(request, counts);
     } else {
         printLine(counts.front().toDecimal());
@@ -261,7 +257,7 @@ std::optional<Failure> countByResidues(const GridRequest& request, int residueBy
     }
     if (request.residue) {
         const auto& values = plan.valuesOf(0);
-        if (request.cycleLengths) {
+        if (byLength(request.kind)) {
             printLengthLines(request, values);
         } else {
             printLine(std::to_string(values.front()));

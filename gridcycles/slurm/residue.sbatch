@@ -2,8 +2,9 @@
 # One residue of an exact count, a task of a job array: the task's index is the
 # residue's number. Submitted by submit.sh; by hand:
 #     sbatch --array=1-16 residue.sbatch 22 22 /shared/cycles-22x22
-# Arguments: ROWS COLUMNS FOLDER [--cycle-lengths | [--paths] [--hamiltonian]]
-# [--residue-bytes=2|4], the options of the count as gridcycles takes them. The residue goes into FOLDER (shared by every
+# Arguments: [--cycle-lengths | [--paths] [--hamiltonian]] [--residue-bytes=2|4]
+# ROWS COLUMNS FOLDER, the options of the count as gridcycles takes them, before
+# or after the rest. The residue goes into FOLDER (shared by every
 # node) as a file of its own, written whole or not at all; a residue already
 # there is taken, not counted again. GRIDCYCLES names the program (default: the
 # gridcycles on the PATH).
@@ -11,21 +12,24 @@
 #SBATCH --ntasks=1
 set -eu
 usage() {
-    echo "residue.sbatch: usage: sbatch --array=LIST residue.sbatch ROWS COLUMNS FOLDER [--cycle-lengths | [--paths] [--hamiltonian]] [--residue-bytes=2|4]" >&2
+    echo "residue.sbatch: usage: sbatch --array=LIST residue.sbatch [--cycle-lengths | [--paths] [--hamiltonian]] [--residue-bytes=2|4] ROWS COLUMNS FOLDER" >&2
     exit 2
 }
-if [ "$#" -lt 3 ] || [ -z "${SLURM_ARRAY_TASK_ID:-}" ]; then usage; fi
-rows=$1 columns=$2 folder=$3
-shift 3
+[ -n "${SLURM_ARRAY_TASK_ID:-}" ] || usage
 kind=
-for option in "$@"; do
-    case $option in
+set -- "$@" --end
+while [ "$1" != --end ]; do
+    case $1 in
     --cycle-lengths | --hamiltonian | --paths | --residue-bytes=2 | --residue-bytes=4)
-        kind="$kind $option"
+        kind="$kind $1"
         ;;
-    *) usage ;;
+    *) set -- "$@" "$1" ;;
     esac
+    shift
 done
+shift
+[ "$#" -eq 3 ] || usage
+rows=$1 columns=$2 folder=$3
 # As many threads as the task was given cores; without a number from Slurm,
 # gridcycles takes the cores it may run on.
 threads=${SLURM_CPUS_PER_TASK:+--threads $SLURM_CPUS_PER_TASK}

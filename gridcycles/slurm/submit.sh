@@ -68,12 +68,12 @@ if [ -n "$missing" ]; then
     # shellcheck disable=SC2086 # $kind is options or none
     residues=$(sbatch --parsable --array="$missing" --export=ALL \
         --output="$folder/residue-%A-%a.log" "$@" \
-        "$here/residue.sbatch" "$rows" "$columns" "$folder" $kind "$bytes")
+        "$here/residue.sbatch" $kind "$bytes" "$rows" "$columns" "$folder")
     residues=${residues%%;*}
     echo "residues $residues: $missing"
     dependency="--dependency=afterok:$residues --kill-on-invalid-dep=yes"
 fi
 # shellcheck disable=SC2086 # $dependency is two words or none, $kind options or none
 combine=$(sbatch --parsable $dependency --export=ALL --output="$folder/combine-%j.log" "$@" \
-    "$here/combine.sbatch" "$rows" "$columns" "$folder" $kind)
+    "$here/combine.sbatch" $kind "$rows" "$columns" "$folder")
 echo "combine ${combine%%;*}"

@@ -26,7 +26,22 @@ TEST(Arguments, readTheGridAndEveryOptionInAnyOrder) {
     EXPECT_EQ(request.threads, 3u);
     EXPECT_TRUE(request.gridLengths);
     EXPECT_TRUE(request.progress);
-    EXPECT_FALSE(request.cycleLengths);
+    EXPECT_EQ(request.kind, CountKind::Cycles);
+    // The kind of count, from its options in either order.
+    const std::pair<std::vector<std::string>, CountKind> kinds[] = {
+        {{"--hamiltonian"}, CountKind::HamiltonianCycles},
+        {{"--paths"}, CountKind::Paths},
+        {{"--hamiltonian", "--paths"}, CountKind::HamiltonianPaths},
+        {{"--paths", "--hamiltonian"}, CountKind::HamiltonianPaths},
+        {{"--cycle-lengths"}, CountKind::CyclesByLength},
+    };
+    for (const auto& [options, kind] : kinds) {
+        std::vector<std::string> arguments = options;
+        arguments.insert(arguments.end(), {"4", "5"});
+        const RequestParse parsed = parseArguments(arguments);
+        ASSERT_TRUE(parsed.request) << parsed.error;
+        EXPECT_EQ(parsed.request->kind, kind) << options.front();
+    }
 
     const RequestParse residues =
         parseArguments({"--work-folder", "w", "--residue", "1000", "2147483647", "1"});

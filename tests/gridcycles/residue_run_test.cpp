@@ -308,11 +308,11 @@ TEST(ResidueRun, refusesDamagedCutAndForeignFiles) {
          std::string("of residue-file version 1999.01.01, and gridcycles ") + gridcyclesVersion +
              " reads version " + residueProgramVersion},
         {"not one at all", "hello\n", "not a residue file of gridcycles"},
-        {"of the cycles by length", residueFileText({6, 7, moduli[1], 43}, std::vector(43, 0u)),
+        {"of the cycles by length", residueFileText({6, 7, moduli[1], CountKind::CyclesByLength, 43}, std::vector(43, 0u)),
          "residues of the cycles by length, not of all cycles"},
-        {"of Hamiltonian cycles", residueFileText({6, 7, moduli[1], 0, true}, 5),
+        {"of Hamiltonian cycles", residueFileText({6, 7, moduli[1], CountKind::HamiltonianCycles}, 5),
          "residues of Hamiltonian cycles, not of all cycles"},
-        {"of paths", residueFileText({6, 7, moduli[1], 0, false, true}, 5),
+        {"of paths", residueFileText({6, 7, moduli[1], CountKind::Paths}, 5),
          "residues of paths between corners, not of all cycles"},
     };
     for (const Case& c : cases) {
@@ -357,7 +357,7 @@ TEST(ResidueRun, catchesAPlantedWrongResidueByTheCheckPrime) {
 
     // By length, the first length whose residues disagree is named: none of 8 x 8
     // is of length 0 … 3, but some are of length 4.
-    const ResidueKey byLength{8, 8, moduli[0], 65};
+    const ResidueKey byLength{8, 8, moduli[0], CountKind::CyclesByLength, 65};
     writeFile(folder / "w" / residueFileName(byLength),
               residueFileText(byLength, std::vector(65, 0u)));
     const ProgramRun lengths = runIn(folder, {"--work-folder", "w", "--cycle-lengths", "8", "8"});

@@ -162,7 +162,7 @@ TEST(ResidueFile, givesBackWhatWasWrittenAndOnlyToItsOwnGrid) {
 
 // By length a file holds a residue for every length, no fewer and no more.
 TEST(ResidueFile, byLengthGivesBackEveryLength) {
-    const ResidueKey byLength{3, 3, 7, 10};
+    const ResidueKey byLength{3, 3, 7, CountKind::CyclesByLength, 10};
     const std::vector<std::uint32_t> values = {0, 0, 0, 0, 4, 0, 4, 0, 5, 0};
     const std::string text = residueFileText(byLength, values);
     EXPECT_EQ(text.substr(0, text.find("\nchecksum")),
@@ -214,7 +214,7 @@ TEST(ResidueFile, isTheFuzzSeedOfAWholeFile) {
     EXPECT_EQ(seed, residueFileText(key, 794'016'402));
     const std::string byLength =
         readFile(std::string(FUZZ_CORPUS_DIR) + "/residue_file/whole_by_length");
-    EXPECT_EQ(byLength, residueFileText({3, 3, 7, 10}, {0, 0, 0, 0, 4, 0, 4, 0, 5, 0}))
+    EXPECT_EQ(byLength, residueFileText({3, 3, 7, CountKind::CyclesByLength, 10}, {0, 0, 0, 0, 4, 0, 4, 0, 5, 0}))
         << "fuzz/corpus/residue_file/whole_by_length is not this version's";
 }
 

@@ -106,11 +106,10 @@ TEST(SubmitScript, passesTheKindOfCountToEveryJob) {
         EXPECT_EQ(run.standardOutput, "residues 4242: 1,2\ncombine 4242\n");
         const std::string absolute = fs::canonical(folder / "w").string();
         const std::string calls = readFile(folder / "sbatch.calls");
-        EXPECT_NE(calls.find("residue.sbatch 4 4 " + absolute + " " + kind +
-                             " --residue-bytes=4\n"),
+        EXPECT_NE(calls.find("residue.sbatch " + kind + " --residue-bytes=4 4 4 " + absolute + "\n"),
                   std::string::npos)
             << calls;
-        EXPECT_NE(calls.find("combine.sbatch 4 4 " + absolute + " " + kind + "\n"),
+        EXPECT_NE(calls.find("combine.sbatch " + kind + " 4 4 " + absolute + "\n"),
                   std::string::npos)
             << calls;
 
@@ -140,7 +139,7 @@ TEST(SubmitScript, givesEveryTaskResiduesOfOneSize) {
         const std::string calls = readFile(folder / "sbatch.calls");
         const std::string absolute = fs::canonical(folder / "w").string();
         const std::string expected = bytes.empty() ? "--residue-bytes=4" : bytes;
-        EXPECT_NE(calls.find("residue.sbatch 8 8 " + absolute + " " + expected + "\n"),
+        EXPECT_NE(calls.find("residue.sbatch " + expected + " 8 8 " + absolute + "\n"),
                   std::string::npos)
             << calls;
         EXPECT_EQ(run.standardOutput, "residues 4242: " + array + "\ncombine 4242\n");

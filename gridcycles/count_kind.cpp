@@ -1,0 +1,40 @@
+// The table of the kinds of count.
+#include "gridcycles/count_kind.h"
+
+#include <iterator>
+
+namespace {
+
+const KindFacts kinds[] = {
+    {CountKind::Cycles, "gridcycles residue", "residue ", "", "", "all cycles", ""},
+    {CountKind::HamiltonianCycles, "gridcycles residue of Hamiltonian cycles", "residue ",
+     "hamiltonian-", "-hamiltonian", "Hamiltonian cycles", " by Hamiltonian cycles"},
+    {CountKind::Paths, "gridcycles residue of paths between corners", "residue ", "paths-",
+     "-paths", "paths between corners", " by paths between corners"},
+    {CountKind::HamiltonianPaths, "gridcycles residue of Hamiltonian paths between corners",
+     "residue ", "hamiltonian-paths-", "-hamiltonian-paths", "Hamiltonian paths between corners",
+     " by Hamiltonian paths between corners"},
+    {CountKind::CyclesByLength, "gridcycles residues by cycle length", "residues ", "lengths-",
+     "-lengths", "the cycles by length", " by cycle length"},
+};
+
+}  // namespace
+
+const KindFacts& kindFacts(CountKind kind) {
+    for (const KindFacts& facts : kinds) {
+        if (facts.kind == kind) return facts;
+    }
+    return kinds[0];
+}
+
+const KindFacts* kindOfResidueTag(const std::string& tag) {
+    for (const KindFacts& facts : kinds) {
+        if (tag == facts.residueTag) return &facts;
+    }
+    return nullptr;
+}
+
+std::string countFileName(int rows, int columns, CountKind kind) {
+    return std::to_string(rows) + "x" + std::to_string(columns) + kindFacts(kind).countSuffix +
+           ".count";
+}
