@@ -53,10 +53,9 @@ std::uint64_t mirroredHalf(std::uint64_t half, int slots, int depth, bool sawEnd
     return mirror;
 }
 
-// The depth after a first half of R, and whether it holds F.
-std::pair<int, bool> afterFirstHalf(std::uint64_t half, int slots) {
-    int depth = 1;
-    bool sawEnd = false;
+// The depth after a first half, from `depth` with F before it or not, and whether F
+// is in it or before it.
+std::pair<int, bool> afterFirstHalf(std::uint64_t half, int slots, int depth, bool sawEnd) {
     for (int slot = 0; slot < slots; ++slot) {
         const Slot symbol = slotAt(half, slot);
         sawEnd = sawEnd || closesOutside(symbol, depth, sawEnd);
@@ -67,15 +66,22 @@ std::pair<int, bool> afterFirstHalf(std::uint64_t half, int slots) {
 
 }  // namespace
 
-// The first halves by (depth after, whether F is in them), in rank order; blocks by
-// that and the middle symbol; each block's mirror block and row order found by
-// mirroring its mirror block's columns.
-void MirrorTiles::listOutsideFirstBlocks(const WordRanking& ranking) {
-    const int slots = ranking.slotCount() - 1;  // of R
-    if (slots < 1) return;
+// The mirrored words R, after `outside` slots (the outside's "(", or none) that
+// each word's mirror keeps where they are: all the words, whose R has no F (as if it
+// came before them), or the outside-first ones from depth 1 with F to come. The
+// first halves by (depth after, whether F is in them), in rank order; blocks by
+// that and the middle symbol; each block's mirror block, and its rows in the order
+// of its mirror block's columns, mirrored.
+MirrorTiles::MirrorTiles(const WordRanking& ranking, Words counted) {
+    const bool outsideFirst = counted == Words::OutsideFirst;
+    const int outside = outsideFirst ? 1 : 0;
+    const int startDepth = outside;
+    const bool endBefore = !outsideFirst;
+    const int slots = ranking.slotCount() - outside;  // of R
+    if (outsideFirst && slots < 1) return;  // no word holds the path's end
     const int half = slots / 2;
     const bool middle = slots % 2 == 1;
-    const Rank first = ranking.weight(0, 0, Slot::Opening);
+    const Rank first = outsideFirst ? ranking.weight(0, 0, Slot::Opening) : 0;
     // The first halves by (depth after, F in it), each one's index among its own.
     std::map<std::pair<int, bool>, std::vector<std::uint64_t>> groups;
     std::unordered_map<std::uint64_t, std::uint32_t> indexOf;
@@ -85,7 +91,7 @@ void MirrorTiles::listOutsideFirstBlocks(const WordRanking& ranking) {
         indexOf[word] = static_cast<std::uint32_t>(group.size());
         group.push_back(word);
     };
-    HalfWalk{half, false}.go(0, 0, 1, false, addFirst);
+    HalfWalk{half, false}.go(0, 0, startDepth, endBefore, addFirst);
     // Second halves from each depth to 0.
     std::vector<std::vector<std::uint64_t>> seconds(static_cast<std::size_t>(half) + 1);
     for (int depth = 0; depth <= half; ++depth) {
@@ -105,7 +111,7 @@ void MirrorTiles::listOutsideFirstBlocks(const WordRanking& ranking) {
     };
     std::map<Key, std::size_t> blockOf;
     std::vector<Key> keys;
-    std::vector<bool> endAfter;  // F in H1·x
+    std::vector<bool> endAfter;  // F in H1·x, or before it
     for (const auto& [groupKey, group] : groups) {
         const auto [depth, sawEnd] = groupKey;
         for (const Slot symbol : middles) {
@@ -114,10 +120,11 @@ void MirrorTiles::listOutsideFirstBlocks(const WordRanking& ranking) {
             if (after < 0 || after > half) continue;
             Block block{{}, depth, after, 0, {}};
             for (const std::uint64_t h1 : group) {
-                std::uint64_t word = withSlot(h1 << 2, 0, Slot::Opening);
-                if (middle) word = withSlot(word, 1 + half, symbol);
-                block.rowStarts.push_back(ranking.prefixWeight(word, 1 + half + (middle ? 1 : 0)) -
-                                          first);
+                std::uint64_t word = h1 << (2 * outside);
+                if (outsideFirst) word = withSlot(word, 0, Slot::Opening);
+                if (middle) word = withSlot(word, outside + half, symbol);
+                block.rowStarts.push_back(
+                    ranking.prefixWeight(word, outside + half + (middle ? 1 : 0)) - first);
             }
             blockOf[{depth, sawEnd, symbol}] = blocks.size();
             keys.push_back({depth, sawEnd, symbol});
@@ -125,21 +132,22 @@ void MirrorTiles::listOutsideFirstBlocks(const WordRanking& ranking) {
             blocks.push_back(std::move(block));
         }
     }
-    // The mirror of H1·x·H2 is mirror(H2)·x'·mirror(H1), x' = x where x is F: its
-    // first half is the mirror of a column, of one group for every column of a block.
+    // The mirror of H1·x·H2 is mirror(H2)·x'·mirror(H1), x' = x turned, or x where x
+    // is F: its first half is the mirror of a column, of one group for every column
+    // of a block.
     for (std::size_t index = 0; index < blocks.size(); ++index) {
         Block& block = blocks[index];
         const Key key = keys[index];
         const std::uint64_t column = seconds[static_cast<std::size_t>(block.columnDepth)].front();
         const auto [depth, sawEnd] =
-            afterFirstHalf(mirroredHalf(column, half, block.columnDepth, endAfter[index]), half);
+            afterFirstHalf(mirroredHalf(column, half, block.columnDepth, endAfter[index]), half,
+                           startDepth, endBefore);
         const bool xIsEnd = middle && closesOutside(key.symbol, key.depth, key.sawEnd);
         const Slot mirrorSymbol = !middle  ? Slot::Empty
                                   : xIsEnd ? Slot::Closing
                                            : turned(key.symbol);
         block.mirror = blockOf.at({depth, sawEnd, mirrorSymbol});
     }
-    // Each block's rows in the order of its mirror block's columns, mirrored.
     for (std::size_t index = 0; index < blocks.size(); ++index) {
         Block& block = blocks[index];
         const Block& mirror = blocks[block.mirror];
@@ -148,67 +156,6 @@ void MirrorTiles::listOutsideFirstBlocks(const WordRanking& ranking) {
                 indexOf.at(mirroredHalf(column, half, mirror.columnDepth, endAfter[block.mirror])));
         }
         assert(block.rowOrder.size() == block.rowStarts.size());
-    }
-    for (std::size_t index = 0; index < blocks.size(); ++index) {
-        if (blocks[index].mirror < index) continue;  // its partner's jobs hold it
-        const std::size_t rows = blocks[index].rowStarts.size();
-        for (std::size_t tile = 0; tile * tileSide < rows; ++tile) jobs.push_back({index, tile});
-    }
-}
-
-MirrorTiles::MirrorTiles(const WordRanking& ranking, Words counted)
-    : outsideFirst(counted == Words::OutsideFirst) {
-    if (outsideFirst) {
-        listOutsideFirstBlocks(ranking);
-        return;
-    }
-    const int slots = ranking.slotCount();
-    const int half = slots / 2;
-    const bool middle = slots % 2 == 1;
-    // The first halves by their depth, in rank order, and where each stands.
-    std::vector<std::vector<std::uint64_t>> firstHalves(static_cast<std::size_t>(half) + 1);
-    std::unordered_map<std::uint64_t, std::uint32_t> indexOf;
-    // No F among these words: as if it came before them.
-    auto addFirst = [&](std::uint64_t word, int depth, bool) {
-        auto& same = firstHalves[static_cast<std::size_t>(depth)];
-        indexOf[word] = static_cast<std::uint32_t>(same.size());
-        same.push_back(word);
-    };
-    HalfWalk{half, false}.go(0, 0, 0, true, addFirst);
-    mirrorRow.resize(firstHalves.size());
-    for (int depth = 0; depth <= half; ++depth) {
-        auto addSecond = [&](std::uint64_t word, int, bool) {
-            mirrorRow[static_cast<std::size_t>(depth)].push_back(indexOf.at(mirrored(word, half)));
-        };
-        HalfWalk{half, true}.go(0, 0, depth, true, addSecond);
-        assert(mirrorRow[static_cast<std::size_t>(depth)].size() ==
-               firstHalves[static_cast<std::size_t>(depth)].size());
-    }
-    // Blocks by (H1's depth, x); a second half sits at the word's last `half` slots.
-    const std::vector<Slot> middles =
-        middle ? std::vector<Slot>{Slot::Empty, Slot::Opening, Slot::Closing}
-               : std::vector<Slot>{Slot::Empty};
-    std::vector<std::vector<std::size_t>> blockOf(firstHalves.size(), std::vector<std::size_t>(3));
-    for (int depth = 0; depth <= half; ++depth) {
-        for (const Slot symbol : middles) {
-            const int after = depth + depthChange(symbol);
-            if (after < 0 || after > half) continue;
-            Block block{{}, depth, after, 0, {}};
-            for (const std::uint64_t first : firstHalves[static_cast<std::size_t>(depth)]) {
-                block.rowStarts.push_back(ranking.prefixWeight(first, half) +
-                                          (middle ? ranking.weight(half, depth, symbol) : 0));
-            }
-            blockOf[static_cast<std::size_t>(depth)][static_cast<std::size_t>(symbol)] =
-                blocks.size();
-            blocks.push_back(std::move(block));
-        }
-    }
-    for (Block& block : blocks) {
-        const Slot symbol = block.rowDepth == block.columnDepth  ? Slot::Empty
-                            : block.rowDepth < block.columnDepth ? Slot::Opening
-                                                                 : Slot::Closing;
-        block.mirror = blockOf[static_cast<std::size_t>(block.columnDepth)]
-                              [static_cast<std::size_t>(turned(symbol))];
     }
     for (std::size_t index = 0; index < blocks.size(); ++index) {
         if (blocks[index].mirror < index) continue;  // its partner's jobs hold it

@@ -52,22 +52,17 @@ private:
         int rowDepth;                 // H1's
         int columnDepth;              // H2 starts at it
         std::size_t mirror;           // the mirror block
-        // Of the outside-first words: the index among the rows of the mirror of each
-        // column of the mirror block, in order.
+        // The index among these rows of the mirror of each column of the mirror
+        // block, in order.
         std::vector<std::uint32_t> rowOrder;
     };
     struct Job {
         std::size_t block;
         std::size_t rowTile;
     };
-    void listOutsideFirstBlocks(const WordRanking& ranking);
 
-    // mirrorRow[depth][j]: the index, among the first halves of `depth`, of the
-    // mirror of the j-th second half that starts at `depth`.
-    std::vector<std::vector<std::uint32_t>> mirrorRow;
     std::vector<Block> blocks;
     std::vector<Job> jobs;
-    bool outsideFirst = false;
 };
 
 template <class Exchange>
@@ -75,10 +70,8 @@ void MirrorTiles::forEachTile(std::size_t job, Exchange&& exchange) const {
     constexpr std::size_t side = tileSide;
     const Block& block = blocks[jobs[job].block];
     const Block& mirror = blocks[block.mirror];
-    const std::vector<std::uint32_t>& rowOrder =
-        outsideFirst ? block.rowOrder : mirrorRow[static_cast<std::size_t>(block.rowDepth)];
-    const std::vector<std::uint32_t>& mirrorRowOrder =
-        outsideFirst ? mirror.rowOrder : mirrorRow[static_cast<std::size_t>(block.columnDepth)];
+    const std::vector<std::uint32_t>& rowOrder = block.rowOrder;
+    const std::vector<std::uint32_t>& mirrorRowOrder = mirror.rowOrder;
     const std::size_t rows = block.rowStarts.size();
     const std::size_t columns = mirror.rowStarts.size();
     const std::size_t s = jobs[job].rowTile;

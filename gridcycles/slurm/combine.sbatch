@@ -37,4 +37,8 @@ trap 'rm -f -- "$partial"' EXIT
 trap 'exit 1' HUP INT TERM
 # shellcheck disable=SC2086 # $kind is options or none
 "$program" $kind --work-folder "$folder" --combine "$rows" "$columns" > "$partial"
+# Kept as the residue files are: the file synced before the rename, and the
+# folder after it, so that a crash of the node leaves the old count or the new.
+sync -- "$partial"
 mv -f -- "$partial" "$count"
+sync -- "$folder"
