@@ -58,8 +58,8 @@ concept StepRunner = requires(Runner& runner, Counts& counts, int pair, Directio
 //      the ends of word s, paired as their paths join them, and the special bare;
 //      z[s] those that leave it saturated, s its word without the special's slot.
 //      The cycles hold every cycle closed with nothing else open, each a simple
-//      cycle counted once. (Test FrontierCount.agreesWithExhaustiveSearchOnEvery
-//      SmallGrid.)
+//      cycle counted once.
+//      (Test FrontierCount.agreesWithExhaustiveSearchOnEverySmallGrid.)
 //   2. An end left at a slot of the last row, with no row below for it, never
 //      closes a cycle, so no step need mask it: its counts are simply never read.
 //   3. Right of the row's middle the counts are in the mirror frame: w[s] holds
@@ -71,8 +71,8 @@ concept StepRunner = requires(Runner& runner, Counts& counts, int pair, Directio
 //      into the first corner, and the last vertex, where the path's end alone is
 //      left, takes the edge down. No cycle closes at a pair: the cycles through
 //      the corner edge are the count of table.countedState() once the sweep
-//      is done. (Test FrontierCount.countsThePathsBetweenCornersAsTheSearchFinds
-//      Them.)
+//      is done.
+//      (Test FrontierCount.countsThePathsBetweenCornersAsTheSearchFindsThem.)
 // Precondition: length ≥ 1.
 // Besides, afterRow(rows, counts) is called before the first row (rows 0) and
 // after every row: the cycles of the grid alone then hold those of the grid of

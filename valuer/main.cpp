@@ -18,6 +18,26 @@ namespace {
     std::_Exit(checkFailedStatus);
 }
 
+// The runtime terminates with no exception when memory is too short even for the
+// exception that would report it; an exception that nothing caught is told for
+// what it is, in words that need no memory.
+[[noreturn]] void failForTermination() {
+    const std::exception_ptr failure = std::current_exception();
+    if (!failure) failForMemory();
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        failForMemory();
+    } catch (const std::exception& error) {
+        std::fputs("! the valuer failed: ", stderr);
+        std::fputs(error.what(), stderr);
+        std::fputs("\n", stderr);
+    } catch (...) {
+        std::fputs("! the valuer failed\n", stderr);
+    }
+    std::_Exit(checkFailedStatus);
+}
+
 }  // namespace
 
 int main() {
@@ -30,9 +50,7 @@ int main() {
     // Past a file-size limit, likewise: the write fails with EFBIG.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    // The runtime terminates when memory is too short even for the exception that
-    // would report it.
-    std::set_terminate(failForMemory);
+    std::set_terminate(failForTermination);
     try {
         return scoreSubmission(problemScoreTable(), fullScore, std::cin, stdout);
     } catch (const std::bad_alloc&) {

@@ -251,40 +251,21 @@ inline void expectStepsAsTheRulesSay(int width, Graph graph = Graph::Grid,
     const FrontierTable table(width, graph);
     const int rows = 2;
     const std::uint64_t prime = 2'147'483'629;
-    expectCutStepsAsTheRulesSay(
-        table,
-        [&] {
-            MadeCounts<ModularCounts> made{ModularCounts(prime), {}};
-            made.counts.start(table, rows);
-            return made;
-        },
-        prime, pieceSizes, random);
-    {
-        SCOPED_TRACE("two bytes");
-        const std::uint64_t modulus = 65521;
+    // All cycles in residues of W, cut in pieces of each of `sizes`.
+    auto allCycles = [&]<class W>(W, std::uint64_t modulus, std::initializer_list<Rank> sizes) {
+        SCOPED_TRACE(std::to_string(sizeof(W)) + " bytes");
         expectCutStepsAsTheRulesSay(
             table,
             [&] {
-                MadeCounts<ResidueCounts<std::uint16_t>> made{
-                    ResidueCounts<std::uint16_t>(modulus), {}};
+                MadeCounts<ResidueCounts<W>> made{ResidueCounts<W>(modulus), {}};
                 made.counts.start(table, rows);
                 return made;
             },
-            modulus, {wholeRuns}, random);
-    }
-    {
-        SCOPED_TRACE("eight bytes");
-        const std::uint64_t modulus = ~std::uint64_t{0} - 58;  // 2^64 − 59, a prime
-        expectCutStepsAsTheRulesSay(
-            table,
-            [&] {
-                MadeCounts<ResidueCounts<std::uint64_t>> made{
-                    ResidueCounts<std::uint64_t>(modulus), {}};
-                made.counts.start(table, rows);
-                return made;
-            },
-            modulus, {wholeRuns}, random);
-    }
+            modulus, sizes, random);
+    };
+    allCycles(std::uint32_t{}, prime, pieceSizes);
+    allCycles(std::uint16_t{}, 65521, {wholeRuns});
+    allCycles(std::uint64_t{}, ~std::uint64_t{0} - 58, {wholeRuns});  // 2^64 − 59, a prime
     {
         SCOPED_TRACE("Hamiltonian");
         expectCutStepsAsTheRulesSay(

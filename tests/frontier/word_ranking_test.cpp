@@ -68,13 +68,13 @@ TEST(WordRanking, countsTheMotzkinWordsUpToTheWidestFrontier) {
     }
 }
 
-// The widest rankings: every table entry below 2^32, as a 64-bit recurrence counts
-// it (the largest is 67 % of 2^32), and random ranks that unrank to balanced words
-// in rank order and rank back.
-TEST(WordRanking, ranksTheWidestFrontiersWithinThirtyTwoBits) {
+// The widest rankings, to 29 slots (a frontier of 28 and the corner edge's): every
+// table entry as a 64-bit recurrence counts it, past 2^32 from 24 slots on, and
+// random ranks that unrank to balanced words in rank order and rank back.
+TEST(WordRanking, ranksTheWidestFrontiersInSixtyFourBits) {
     const unsigned seed = 20261225;
     std::mt19937_64 random(seed);
-    for (const int slots : {22, 23}) {
+    for (const int slots : {22, 23, 24, 28, 29}) {
         SCOPED_TRACE(std::to_string(slots) + " slots");
         const WordRanking ranking(slots);
         // ways[remaining][depth], in 64 bits.
@@ -93,7 +93,7 @@ TEST(WordRanking, ranksTheWidestFrontiersWithinThirtyTwoBits) {
                 }
             }
         }
-        EXPECT_LT(peak, std::uint64_t{1} << 32);
+        EXPECT_EQ(peak >= std::uint64_t{1} << 32, slots >= 24) << peak;
         auto precedes = [slots](std::uint64_t first, std::uint64_t second) {
             for (int slot = 0; slot < slots; ++slot) {
                 if (slotAt(first, slot) != slotAt(second, slot)) {
@@ -103,7 +103,7 @@ TEST(WordRanking, ranksTheWidestFrontiersWithinThirtyTwoBits) {
             return false;
         };
         for (int sample = 0; sample < 2000; ++sample) {
-            const auto rank = static_cast<std::uint32_t>(random() % (ranking.wordCount() - 1));
+            const Rank rank = random() % (ranking.wordCount() - 1);
             const std::uint64_t word = ranking.unrank(rank);
             int depth = 0;
             for (int slot = 0; slot < slots; ++slot) {

@@ -1,7 +1,7 @@
 // The sweep shared across threads, in each arithmetic: every row's count the same
 // as that of a grid of that many rows counted on one thread, whatever the number
-// of threads and however small the pieces; and the carrying exact counts the same
-// as the lazy ones where they widen many times.
+// of threads and however small the pieces, exact counts too where their limbs
+// widen many times.
 #include <gtest/gtest.h>
 
 #include <algorithm>
