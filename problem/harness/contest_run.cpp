@@ -2,6 +2,7 @@
 #include "problem/harness/contest_run.h"
 
 #include <signal.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -116,6 +117,7 @@ TestRecord judgeTest(const Judging& judging, const InstalledTest& test, const fs
             run.signal = SIGKILL;
         }
     }
+    const bool killedForMemory = group && group->memoryKills() > 0;
     TestRecord record;
     record.status = runStatus(run, limits);
     if (record.status == TestStatus::Ok) {
@@ -124,8 +126,38 @@ TestRecord judgeTest(const Judging& judging, const InstalledTest& test, const fs
                             : TestStatus::PresentationError;
     }
     record.score = record.status == TestStatus::Ok ? 1 : 0;
-    if (record.status == TestStatus::TimeLimit)
-        record.timeLimitReason = timeLimitReason(run, limits);
+    // The output's first bytes, for what a wrong one held.
+    auto output = [&] {
+        const std::string head =
+            readFilePrefix(reportFile, *report->outputOffset + 64).substr(*report->outputOffset);
+        return shownOutput(head);
+    };
+    switch (record.status) {
+        case TestStatus::Ok:
+            break;
+        case TestStatus::TimeLimit:
+            record.detail = timeLimitReason(run, limits);
+            break;
+        case TestStatus::RunTimeError:
+            record.detail = runTimeErrorReason(run, killedForMemory,
+                                               readFilePrefix(folder / "stderr", 4096));
+            break;
+        case TestStatus::WrongAnswer:
+            record.detail = "cycles.out holds \"" + output() + "\", the answer is " +
+                            std::to_string(test.answer);
+            break;
+        case TestStatus::PresentationError:
+            if (!report || !report->outputOffset) {
+                record.detail = report ? report->noOutput : "no report from the sandbox";
+                if (report && report->noOutput == "no cycles.out") {
+                    record.detail += " (the answer goes to the file cycles.out, not to standard "
+                                     "output)";
+                }
+            } else {
+                record.detail = "cycles.out holds \"" + output() + "\", not one integer";
+            }
+            break;
+    }
     record.cpuSeconds = run.cpuSeconds;
     record.peakMemoryBytes =
         group && group->peakBytes() > 0 ? group->peakBytes() : run.peakMemoryBytes;
@@ -191,6 +223,42 @@ std::string timeLimitReason(const ChildOutcome& run, const ContestLimits& limits
     std::snprintf(over, sizeof over, "CPU time %.3f s over the limit of %g s", run.cpuSeconds,
                   limits.cpuSeconds);
     return over;
+}
+
+std::string runTimeErrorReason(const ChildOutcome& run, bool killedForMemory,
+                               const std::string& standardError) {
+    std::string reason;
+    if (!run.started) {
+        reason = "never started";
+    } else if (killedForMemory && (run.signal == SIGKILL || !run.exited)) {
+        reason = "killed for the memory of its processes";
+    } else if (run.exited) {
+        reason = "exit status " + std::to_string(run.exitStatus);
+    } else {
+        const char* name = sigabbrev_np(run.signal);
+        reason = name ? std::string("signal SIG") + name : "signal " + std::to_string(run.signal);
+    }
+    const std::string firstLine = standardError.substr(0, standardError.find('\n'));
+    if (!firstLine.empty()) reason += "; standard error: " + shownOutput(firstLine, 80);
+    return reason;
+}
+
+std::string shownOutput(const std::string& bytes, std::size_t most) {
+    std::string shown;
+    for (std::size_t at = 0; at < std::min(bytes.size(), most); ++at) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        if (byte == '\n') {
+            shown += "\\n";
+        } else if (byte >= 0x20 && byte < 0x7f && byte != '\\' && byte != '"') {
+            shown += static_cast<char>(byte);
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            shown += escaped;
+        }
+    }
+    if (bytes.size() > most) shown += "…";
+    return shown;
 }
 
 TestStatus outputStatus(const fs::path& report, std::size_t offset, std::int64_t answer) {

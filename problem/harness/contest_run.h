@@ -57,14 +57,26 @@ struct TestRecord {
     int score = 0;  // 1 when the test passed
     double cpuSeconds = 0;
     unsigned long long peakMemoryBytes = 0;
-    // For a time limit, what ended the run: "SIGXCPU at the CPU time limit of 1 s"
-    // (the CPU time the kernel accounts in ticks may then read a little under it),
-    // "CPU time 1.020 s over the limit of 1 s", "killed at the wall-clock limit of 10 s".
-    std::string timeLimitReason;
+    // Why the test failed, for the jury: for a time limit what ended the run,
+    // "SIGXCPU at the CPU time limit of 1 s" (the CPU time the kernel accounts in
+    // ticks may then read a little under it), "CPU time 1.020 s over the limit of
+    // 1 s", "killed at the wall-clock limit of 10 s"; for a run-time error how it
+    // ended and the first line of its standard error; for a wrong answer what
+    // cycles.out held and the answer; for a presentation error why no integer was
+    // read. Empty when the test passed.
+    std::string detail;
 };
 
 // What ended a run that runStatus calls TimeLimit, as TestRecord words it.
 std::string timeLimitReason(const ChildOutcome& run, const ContestLimits& limits);
+// How a run that runStatus calls RunTimeError ended: "exit status 3", "signal
+// SIGSEGV", "killed for the memory of its processes", "never started"; then, where
+// it wrote any, "; standard error: " and the first line of it.
+std::string runTimeErrorReason(const ChildOutcome& run, bool killedForMemory,
+                               const std::string& standardError);
+// The first bytes of an output as a jury reads them: printable ASCII as it is,
+// every other byte as \xHH, a line end as \n, and "…" where it goes on.
+std::string shownOutput(const std::string& bytes, std::size_t most = 40);
 
 struct ValuerReply {
     bool checkFailed = true;

@@ -113,7 +113,7 @@ int judge(const fs::path& solution, const fs::path& testFolder) {
         std::printf("%s %s %6.3f s %7.1f MB%s%s\n", tests[i].name.c_str(),
                     statusName(record.status), record.cpuSeconds,
                     static_cast<double>(record.peakMemoryBytes) / 1e6,
-                    record.timeLimitReason.empty() ? "" : "  ", record.timeLimitReason.c_str());
+                    record.detail.empty() ? "" : "  ", record.detail.c_str());
     }
     const ValuerReply reply =
         runValuer(VALUER_PROGRAM, verdictStream(records), work / "valuer", fullScore);

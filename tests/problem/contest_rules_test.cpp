@@ -180,6 +180,30 @@ TEST(ContestRules, namesWhatEndedARunOverItsTime) {
     }
 }
 
+// A run-time error says how the run ended and the first line of what it wrote to
+// standard error, its bytes as a jury can read them.
+TEST(ContestRules, namesHowARunFailed) {
+    ChildOutcome exited;
+    exited.started = true;
+    exited.exited = true;
+    exited.exitStatus = 3;
+    ChildOutcome crashed;
+    crashed.started = true;
+    crashed.signal = SIGSEGV;
+    ChildOutcome killed;
+    killed.started = true;
+    killed.signal = SIGKILL;
+    const ChildOutcome unstarted;
+    EXPECT_EQ(runTimeErrorReason(exited, false, ""), "exit status 3");
+    EXPECT_EQ(runTimeErrorReason(crashed, false, "Segmentation fault\nmore\n"),
+              "signal SIGSEGV; standard error: Segmentation fault");
+    EXPECT_EQ(runTimeErrorReason(killed, true, ""), "killed for the memory of its processes");
+    EXPECT_EQ(runTimeErrorReason(unstarted, false, ""), "never started");
+    EXPECT_EQ(shownOutput("12\n"), "12\\n");
+    EXPECT_EQ(shownOutput(std::string("a\0\"\\\xff", 5)), "a\\x00\\x22\\x5c\\xff");
+    EXPECT_EQ(shownOutput(std::string(50, '7')), std::string(40, '7') + "…");
+}
+
 // The groups a solution's tree joins, found from /proc/self/cgroup as each layout
 // writes it.
 TEST(SolutionGroup, findsTheRunsOwnGroupsInEveryLayout) {
