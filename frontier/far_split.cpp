@@ -1,0 +1,89 @@
+// The states of a pattern counted by the near half's depth, and dealt greedily.
+#include "frontier/far_split.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <numeric>
+#include <queue>
+#include <utility>
+
+namespace {
+
+// ways[m][d]: sequences of m slots, each empty or a bracket, from depth 0 to d,
+// never below 0 (the near halves); closing[k][d]: sequences of k brackets from
+// depth d to 0, never below 0 (the occupied far slots).
+std::vector<std::vector<Rank>> nearWays(int slots) {
+    std::vector<std::vector<Rank>> ways(static_cast<std::size_t>(slots) + 1,
+                                        std::vector<Rank>(static_cast<std::size_t>(slots) + 2));
+    ways[0][0] = 1;
+    for (std::size_t m = 1; m < ways.size(); ++m) {
+        for (std::size_t d = 0; d + 1 < ways[m].size(); ++d) {
+            ways[m][d] = ways[m - 1][d] + ways[m - 1][d + 1] + (d > 0 ? ways[m - 1][d - 1] : 0);
+        }
+    }
+    return ways;
+}
+
+std::vector<std::vector<Rank>> closingWays(int slots) {
+    std::vector<std::vector<Rank>> ways(static_cast<std::size_t>(slots) + 1,
+                                        std::vector<Rank>(static_cast<std::size_t>(slots) + 2));
+    ways[0][0] = 1;
+    for (std::size_t k = 1; k < ways.size(); ++k) {
+        for (std::size_t d = 0; d + 1 < ways[k].size(); ++d) {
+            ways[k][d] = ways[k - 1][d + 1] + (d > 0 ? ways[k - 1][d - 1] : 0);
+        }
+    }
+    return ways;
+}
+
+}  // namespace
+
+FarSplit farSplit(int width) {
+    assert(width >= 1 && width <= maxFrontierWidth);
+    FarSplit split;
+    // The pairs a row's steps visit, FrontierTable::pairCount(): as many as the
+    // longer of its half rows, width / 2.
+    split.nearSlots = std::min(width, width / 2 + 1);
+    split.farSlots = width - split.nearSlots;
+    const auto near = nearWays(split.nearSlots);
+    const auto closing = closingWays(split.farSlots);
+    // The states of a pattern with k far slots occupied: the words' near halves of
+    // nearSlots slots, the saturated words' of one fewer (the special's is left out).
+    std::vector<Rank> byOccupied(static_cast<std::size_t>(split.farSlots) + 1, 0);
+    for (std::size_t k = 0; k < byOccupied.size(); ++k) {
+        for (std::size_t d = 0; d <= k; ++d) {
+            const auto nearSlots = static_cast<std::size_t>(split.nearSlots);
+            byOccupied[k] += (near[nearSlots][d] + near[nearSlots - 1][d]) * closing[k][d];
+        }
+    }
+    split.statesByPattern.resize(std::size_t{1} << split.farSlots);
+    for (std::size_t pattern = 0; pattern < split.statesByPattern.size(); ++pattern) {
+        split.statesByPattern[pattern] =
+            byOccupied[static_cast<std::size_t>(std::popcount(pattern))];
+    }
+    split.statesByPattern[0] += 1;  // the cycles, of no open path
+    return split;
+}
+
+std::vector<std::vector<std::uint32_t>> dealPatterns(const std::vector<Rank>& statesByPattern,
+                                                     int processes) {
+    assert(processes >= 1);
+    std::vector<std::uint32_t> order(statesByPattern.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return statesByPattern[a] > statesByPattern[b];
+    });
+    // The least loaded first, the lower number where loads are equal.
+    using Load = std::pair<Rank, int>;
+    std::priority_queue<Load, std::vector<Load>, std::greater<>> loads;
+    for (int process = 0; process < processes; ++process) loads.push({0, process});
+    std::vector<std::vector<std::uint32_t>> dealt(static_cast<std::size_t>(processes));
+    for (const std::uint32_t pattern : order) {
+        auto [load, process] = loads.top();
+        loads.pop();
+        dealt[static_cast<std::size_t>(process)].push_back(pattern);
+        loads.push({load + statesByPattern[pattern], process});
+    }
+    return dealt;
+}
