@@ -21,7 +21,7 @@ std::string countName(const GridRequest& request, const CountPlan& plan) {
 PlannedCount planCount(const GridRequest& request, unsigned threads, const MemoryLimit& memory) {
     const int shorter = std::min(request.rows, request.columns);
     const int longer = std::max(request.rows, request.columns);
-    if (const auto limit = gridLimitExceeded(shorter, longer)) {
+    if (const auto limit = gridLimitExceeded(shorter, longer, request.modulus.has_value())) {
         return {{},
                 cannotCount(gridName(request) + " is beyond the grids this program counts (" +
                             limitText(*limit, maxGridShorterSide) + ")")};

@@ -1,7 +1,7 @@
 // The grids gridcycles counts, in vertices per side, whichever way round: frontiers
-// of up to maxFrontierWidth vertices (the shorter side), as long as cycles'
-// envelope where it reaches and 40 past it, when the memory that the count takes
-// is there (gridcycles/memory.h). An exact count is made of residues
+// of up to maxFrontierWidth vertices (the shorter side), exactly as long as cycles'
+// envelope where it reaches and 40 past it, modulo K up to longestModuloSide long,
+// when the memory that the count takes is there (gridcycles/memory.h). An exact count is made of residues
 // (gridcycles/residues.h) past maxLimbShorterSide, or where its limbs do not fit.
 #pragma once
 
@@ -16,13 +16,22 @@ inline constexpr int maxGridShorterSide = maxFrontierWidth;
 // The widest grids counted exactly in one sweep, of limbs; wider ones by residues.
 inline constexpr int maxLimbShorterSide = 20;
 
+// Modulo K a strip's length costs time and no memory (by cycle length, a count a
+// vertex, which the memory plan reckons): as long as its vertices stay countable.
+inline constexpr int longestModuloSide = 1'000'000;
+
 // Precondition: 1 ≤ shorter ≤ maxGridShorterSide.
 constexpr int gridLongestSideFor(int shorter) {
     return shorter <= maxShorterSide ? longestSideFor(shorter) : 40;
 }
 
-// std::nullopt when the grid lies within the envelope. Precondition: 1 ≤ shorter ≤ longer.
-inline std::optional<EnvelopeLimit> gridLimitExceeded(int shorter, int longer) {
+// std::nullopt when the grid lies within the envelope of exact counts, or of counts
+// modulo K. Precondition: 1 ≤ shorter ≤ longer.
+inline std::optional<EnvelopeLimit> gridLimitExceeded(int shorter, int longer, bool modulo) {
+    if (modulo) {
+        return limitExceeded(shorter, longer, maxGridShorterSide,
+                             [](int) { return longestModuloSide; });
+    }
     return limitExceeded(shorter, longer, maxGridShorterSide,
                          [](int width) { return gridLongestSideFor(width); });
 }

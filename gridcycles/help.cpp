@@ -89,6 +89,8 @@ std::string gridcyclesHelp(const MemoryLimit& memory) {
     text.append(std::to_string(maxGridShorterSide));
     text.append(" vertices on the shorter side, and by it on the longer side up to\n");
     text.append(longestSides());
+    text.append(" exactly, and modulo K up to ");
+    text.append(std::to_string(longestModuloSide));
     text.append(", where the memory holds the count.\nWith ");
     text.append(memoryText(memory.bytes)).append(" here (").append(memory.source);
     text.append("), the widest squares:\n");

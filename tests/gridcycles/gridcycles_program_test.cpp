@@ -74,8 +74,20 @@ TEST(GridcyclesProgram, countsTheGridInVerticesExactlyOrModuloK) {
         {{"--paths", "1", "500"}, "1\n"},
         {{"--paths", "--hamiltonian", "7", "7"}, "111712\n"},
         {{"--hamiltonian", "--paths", "--threads", "2", "6", "6"}, "0\n"},
+        // Modulo K a strip may be as long as time allows: C(100000, 2) modulo 10^9 + 7.
+        {{"--modulo", "1000000007", "2", "100000"}, "999949972\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(countOf(c.arguments), c.output) << joined(c.arguments);
+    // Past the exact envelope's 500, the row of 500 of a longer table modulo K is the
+    // exact count's remainder.
+    std::string exact = countOf({"5", "500"});
+    std::uint64_t remainder = 0;
+    for (const char digit : exact.substr(0, exact.size() - 1)) {
+        remainder = (remainder * 10 + static_cast<std::uint64_t>(digit - '0')) % 1'000'000'007;
+    }
+    const std::string table = countOf({"--modulo", "1000000007", "--grid-lengths", "5", "600"});
+    EXPECT_NE(table.find("\n500 " + std::to_string(remainder) + "\n"), std::string::npos);
+    EXPECT_EQ(linesOf(table).size(), 600u);
 }
 
 // Every length L up to the longer side, across the shorter, in one sweep.
@@ -293,9 +305,12 @@ TEST(GridcyclesProgram, namesTheLimitOfItsEnvelopeWithStatusOne) {
             {{"18", "41"},
              "18 x 41 vertices is beyond the grids this program counts (at most 40 vertices on the "
              "longer side when the shorter has 18)"},
-            {{"--modulo", "7", "501", "3"},
+            {{"501", "3"},
              "501 x 3 vertices is beyond the grids this program counts (at most 500 vertices on "
              "the longer side when the shorter has 3)"},
+            {{"--modulo", "7", "1000001", "3"},
+             "1000001 x 3 vertices is beyond the grids this program counts (at most 1000000 "
+             "vertices on the longer side when the shorter has 3)"},
         },
         1);
 }
