@@ -78,7 +78,7 @@ MirrorTiles::MirrorTiles(const WordRanking& ranking, Words counted) {
     const int startDepth = outside;
     const bool endBefore = !outsideFirst;
     const int slots = ranking.slotCount() - outside;  // of R
-    if (outsideFirst && slots < 1) return;  // no word holds the path's end
+    if (outsideFirst && slots < 1) return;            // no word holds the path's end
     const int half = slots / 2;
     const bool middle = slots % 2 == 1;
     const Rank first = outsideFirst ? ranking.weight(0, 0, Slot::Opening) : 0;

@@ -35,9 +35,8 @@ public:
 
     template <StepVisitor Step>
     void runStep(int pair, Direction direction, const Step& step) {
-        runCut(table,
-               cuts[static_cast<std::size_t>(direction)][static_cast<std::size_t>(pair)], step,
-               jobs);
+        runCut(table, cuts[static_cast<std::size_t>(direction)][static_cast<std::size_t>(pair)],
+               step, jobs);
     }
     template <class Counts>
     void swapMirrors(Counts& counts) {

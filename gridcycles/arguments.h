@@ -39,8 +39,8 @@ struct RequestParse {
 
 inline constexpr const char* gridcyclesUsage =
     "usage: gridcycles [--modulo K | --work-folder DIR [--residue I | --combine | --missing] | "
-    "--residue-count | --count-file-name] [--residue-bytes 2|4] [--threads N] [--grid-lengths | --cycle-lengths | [--paths] "
-    "[--hamiltonian]] [--progress] ROWS COLUMNS";
+    "--residue-count | --count-file-name] [--residue-bytes 2|4] [--threads N] [--grid-lengths | "
+    "--cycle-lengths | [--paths] [--hamiltonian]] [--progress] ROWS COLUMNS";
 
 RequestParse parseArguments(const std::vector<std::string>& arguments);
 

@@ -1,16 +1,17 @@
 // The grids gridcycles counts, in vertices per side, whichever way round: frontiers
 // of up to maxFrontierWidth vertices (the shorter side), exactly as long as cycles'
 // envelope where it reaches and 40 past it, modulo K up to longestModuloSide long,
-// when the memory that the count takes is there (gridcycles/memory.h). An exact count is made of residues
-// (gridcycles/residues.h) past maxLimbShorterSide, or where its limbs do not fit.
+// when the memory that the count takes is there (gridcycles/memory.h). An exact
+// count is made of residues (gridcycles/residues.h) past maxLimbShorterSide, or
+// where its limbs do not fit.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-#include "solver/envelope_limit.h"
 #include "frontier/frontier_table.h"
 #include "frontier/limb_store.h"
+#include "solver/envelope_limit.h"
 
 inline constexpr int maxGridShorterSide = maxFrontierWidth;
 // The widest grids counted exactly in one sweep, of limbs; wider ones by residues.

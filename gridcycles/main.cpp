@@ -19,6 +19,7 @@
 #include <system_error>
 #include <vector>
 
+#include "frontier/length_counts.h"
 #include "frontier/state_counts.h"
 #include "gridcycles/arguments.h"
 #include "gridcycles/count_plan.h"
@@ -26,7 +27,6 @@
 #include "gridcycles/envelope.h"
 #include "gridcycles/failure.h"
 #include "gridcycles/help.h"
-#include "frontier/length_counts.h"
 #include "gridcycles/line_output.h"
 #include "gridcycles/memory.h"
 #include "gridcycles/request_sweep.h"
@@ -91,7 +91,8 @@ std::optional<Failure> run(const std::vector<std::string>& arguments) {
             count(request, ExactLengthCounts{}, crew);
         } else if (request.modulus) {
             withResidueWord(*request.modulus, [&](auto word) {
-                count(request, ResidueCounts<decltype(word)>(*request.modulus, cyclesOf(request.kind)),
+                count(request,
+                      ResidueCounts<decltype(word)>(*request.modulus, cyclesOf(request.kind)),
                       crew);
             });
         } else {

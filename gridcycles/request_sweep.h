@@ -16,8 +16,8 @@
 #include "frontier/big_count.h"
 #include "frontier/frontier_count.h"
 #include "frontier/frontier_table.h"
-#include "gridcycles/arguments.h"
 #include "frontier/length_counts.h"
+#include "gridcycles/arguments.h"
 #include "gridcycles/line_output.h"
 #include "gridcycles/progress.h"
 

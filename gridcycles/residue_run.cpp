@@ -33,7 +33,7 @@ std::string numberList(const std::vector<int>& numbers, const std::string& separ
 // The bits of the bound that the product of the moduli passes.
 int boundBitsOf(const GridRequest& request) {
     return betweenCorners(request.kind) ? cornerPathBoundBits(request.rows, request.columns)
-                         : cycleSpaceDimension(request.rows, request.columns);
+                                        : cycleSpaceDimension(request.rows, request.columns);
 }
 
 // The residues one count is made of. Those still to count are the cell's
@@ -137,9 +137,9 @@ std::optional<Failure> countMissing(const GridRequest& request, WorkCrew& crew, 
             const int index = missing[done];
             const auto later = static_cast<int>(missing.size() - done - 1);
             const int number = plan.numberOf(index);
-            plan.valuesOf(index) =
-                sweepResidue(request, table, runner, plan.modulusOf(index),
-                             ResidueSweep{number, static_cast<int>(plan.cellModuli().size()), later});
+            plan.valuesOf(index) = sweepResidue(
+                request, table, runner, plan.modulusOf(index),
+                ResidueSweep{number, static_cast<int>(plan.cellModuli().size()), later});
             if (!folder) continue;
             if (const auto error = folder->write(plan.keyOf(index), plan.valuesOf(index))) {
                 failure = cannotCount("cannot write " + folder->filePath(plan.keyOf(index)) + ": " +
@@ -157,9 +157,9 @@ std::optional<Failure> combineAndPrint(const GridRequest& request, const Residue
         const auto residues = plan.residuesAt(length);
         auto count = combineResidues(plan.allModuli(), residues);
         if (!count) {
-            const std::string which =
-                byLength(request.kind) ? " by cycle length (at length " + std::to_string(length) + ")"
-                                     : "";
+            const std::string which = byLength(request.kind) ? " by cycle length (at length " +
+                                                                   std::to_string(length) + ")"
+                                                             : "";
             return cannotCount("the residues of " + gridName(request) + which +
                                " do not agree: their count is not " +
                                std::to_string(residues.back()) + " modulo the check prime " +
@@ -212,8 +212,8 @@ std::optional<Failure> countByResidues(const GridRequest& request, int residueBy
         for (const std::uint32_t modulus : candidates) {
             const ResidueRead read = folder->read(plan.keyOfModulus(modulus));
             if (!read.refusal.empty()) {
-                return cannotCount("refusing " + folder->filePath(plan.keyOfModulus(modulus)) + ": " +
-                                   read.refusal);
+                return cannotCount("refusing " + folder->filePath(plan.keyOfModulus(modulus)) +
+                                   ": " + read.refusal);
             }
             if (read.residue) {
                 held.push_back(modulus);

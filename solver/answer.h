@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "solver/envelope_limit.h"
 #include "frontier/frontier_table.h"
+#include "solver/envelope_limit.h"
 #include "solver/input.h"
 
 // cycles answers the grids of the one-pass envelope (solver/envelope_limit.h).

@@ -139,8 +139,8 @@ TestRecord judgeTest(const Judging& judging, const InstalledTest& test, const fs
             record.detail = timeLimitReason(run, limits);
             break;
         case TestStatus::RunTimeError:
-            record.detail = runTimeErrorReason(run, killedForMemory,
-                                               readFilePrefix(folder / "stderr", 4096));
+            record.detail =
+                runTimeErrorReason(run, killedForMemory, readFilePrefix(folder / "stderr", 4096));
             break;
         case TestStatus::WrongAnswer:
             record.detail = "cycles.out holds \"" + output() + "\", the answer is " +
@@ -150,8 +150,9 @@ TestRecord judgeTest(const Judging& judging, const InstalledTest& test, const fs
             if (!report || !report->outputOffset) {
                 record.detail = report ? report->noOutput : "no report from the sandbox";
                 if (report && report->noOutput == "no cycles.out") {
-                    record.detail += " (the answer goes to the file cycles.out, not to standard "
-                                     "output)";
+                    record.detail +=
+                        " (the answer goes to the file cycles.out, not to standard "
+                        "output)";
                 }
             } else {
                 record.detail = "cycles.out holds \"" + output() + "\", not one integer";

@@ -111,8 +111,8 @@ TEST(StepCut, sharesNoCountWithinAPhase) {
                                      (graph == Graph::Grid ? "" : " with the corner edge") +
                                      ", pair " + std::to_string(pair) + ", pieces of " +
                                      std::to_string(pieceStates));
-                        expectPhasesShareNoCount(
-                            table, pair, cutStep(table, pair, direction, pieceStates));
+                        expectPhasesShareNoCount(table, pair,
+                                                 cutStep(table, pair, direction, pieceStates));
                     }
                 }
             }

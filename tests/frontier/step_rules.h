@@ -244,7 +244,7 @@ void expectCutStepsAsTheRulesSay(const FrontierTable& table, Made made, std::uin
 // With the corner edge the words have the outside's slot too.
 inline void expectStepsAsTheRulesSay(int width, Graph graph = Graph::Grid,
                                      std::initializer_list<Rank> pieceSizes = {wholeRuns, 1, 5,
-                                                                                64}) {
+                                                                               64}) {
     SCOPED_TRACE("width " + std::to_string(width) +
                  (graph == Graph::Grid ? "" : ", with the corner edge"));
     std::mt19937_64 random(20261225 + static_cast<unsigned>(width));

@@ -165,9 +165,9 @@ void expectRefusals(const std::vector<Refusal>& refusals, int exitStatus) {
 TEST(GridcyclesProgram, refusesBadArgumentsWithStatusTwo) {
     const std::string usage =
         "usage: gridcycles [--modulo K | --work-folder DIR [--residue I | --combine | --missing] | "
-        "--residue-count | --count-file-name] [--residue-bytes 2|4] [--threads N] [--grid-lengths | "
-        "--cycle-lengths | "
-        "[--paths] [--hamiltonian]] [--progress] ROWS COLUMNS";
+        "--residue-count | --count-file-name] [--residue-bytes 2|4] [--threads N] "
+        "[--grid-lengths | --cycle-lengths | [--paths] [--hamiltonian]] [--progress] ROWS "
+        "COLUMNS";
     // The parser's messages are tested with it (tests/gridcycles/arguments_test.cpp);
     // here a few reach standard error with status 2, the last one the residue run's.
     expectRefusals(
@@ -451,7 +451,8 @@ TEST(GridcyclesProgram, countsInResiduesOfTwoBytesWhereFourDoNotFit) {
     if (!addressSpaceLimitsWork) GTEST_SKIP() << "address-space limits mean nothing here";
     RunOptions small;
     small.limits.memoryBytes = 80'000'000;
-    const ProgramRun residues = runGridcycles({"--threads", "1", "--residue-count", "16", "16"}, small);
+    const ProgramRun residues =
+        runGridcycles({"--threads", "1", "--residue-count", "16", "16"}, small);
     EXPECT_EQ(residues.standardOutput, "16\n");
     EXPECT_EQ(countOf({"--residue-count", "16", "16"}), "9\n");
     const ProgramRun run = runGridcycles({"--threads", "1", "16", "16"}, small);

@@ -133,15 +133,15 @@ TEST(ResidueRun, combinesResiduesOfBothSizesInOneFolder) {
     const fs::path folder = makeScratchFolder("residues_" + testName());
     const std::string exact = countIn(folder, {"10", "12"});
     for (const char* residue : {"1", "2"}) {
-        countIn(folder, {"--residue-bytes", "4", "--work-folder", "w", "--residue", residue, "10",
-                         "12"});
+        countIn(folder,
+                {"--residue-bytes", "4", "--work-folder", "w", "--residue", residue, "10", "12"});
     }
-    EXPECT_EQ(countIn(folder, {"--residue-bytes", "2", "--work-folder", "w", "--missing", "10",
-                               "12"}),
-              "1,2,3,4\n");
-    EXPECT_EQ(countIn(folder, {"--residue-bytes", "4", "--work-folder", "w", "--missing", "10",
-                               "12"}),
-              "3,4,5\n");
+    EXPECT_EQ(
+        countIn(folder, {"--residue-bytes", "2", "--work-folder", "w", "--missing", "10", "12"}),
+        "1,2,3,4\n");
+    EXPECT_EQ(
+        countIn(folder, {"--residue-bytes", "4", "--work-folder", "w", "--missing", "10", "12"}),
+        "3,4,5\n");
     const ProgramRun lacking =
         runIn(folder, {"--residue-bytes", "2", "--work-folder", "w", "--combine", "10", "12"});
     EXPECT_EQ(lacking.standardError,
@@ -154,9 +154,9 @@ TEST(ResidueRun, combinesResiduesOfBothSizesInOneFolder) {
     EXPECT_EQ(residuesCounted(mixed.standardError), (std::set<std::string>{"1", "2", "3", "4"}));
     EXPECT_EQ(residueFiles(folder / "w").size(), 6u);
     // Now the folder holds enough in either size.
-    EXPECT_EQ(countIn(folder, {"--residue-bytes", "4", "--work-folder", "w", "--combine", "10",
-                               "12"}),
-              exact);
+    EXPECT_EQ(
+        countIn(folder, {"--residue-bytes", "4", "--work-folder", "w", "--combine", "10", "12"}),
+        exact);
 }
 
 // A residue counted alone is the count modulo its prime; the folder's residues
@@ -308,9 +308,11 @@ TEST(ResidueRun, refusesDamagedCutAndForeignFiles) {
          std::string("of residue-file version 1999.01.01, and gridcycles ") + gridcyclesVersion +
              " reads version " + residueProgramVersion},
         {"not one at all", "hello\n", "not a residue file of gridcycles"},
-        {"of the cycles by length", residueFileText({6, 7, moduli[1], CountKind::CyclesByLength, 43}, std::vector(43, 0u)),
+        {"of the cycles by length",
+         residueFileText({6, 7, moduli[1], CountKind::CyclesByLength, 43}, std::vector(43, 0u)),
          "residues of the cycles by length, not of all cycles"},
-        {"of Hamiltonian cycles", residueFileText({6, 7, moduli[1], CountKind::HamiltonianCycles}, 5),
+        {"of Hamiltonian cycles",
+         residueFileText({6, 7, moduli[1], CountKind::HamiltonianCycles}, 5),
          "residues of Hamiltonian cycles, not of all cycles"},
         {"of paths", residueFileText({6, 7, moduli[1], CountKind::Paths}, 5),
          "residues of paths between corners, not of all cycles"},

@@ -50,8 +50,10 @@ TEST(Residues, tellPrimesAsASieveDoes) {
 // Distinct primes below 2^31 (residues of four bytes) or 2^16 (two), largest
 // first; all but the check prime reach the bound, and one fewer would not.
 TEST(Residues, takeJustEnoughPrimesAndOneToCheck) {
-    for (const auto& [side, bytes] : {std::pair{2, 4}, {5, 4}, {12, 4}, {16, 4}, {21, 4}, {22, 4},
-                                     {2, 2}, {12, 2}, {24, 2}, {27, 2}}) {
+    // By the side of the square and the bytes a residue keeps.
+    const std::pair<int, int> cases[] = {{2, 4},  {5, 4}, {12, 4}, {16, 4}, {21, 4},
+                                         {22, 4}, {2, 2}, {12, 2}, {24, 2}, {27, 2}};
+    for (const auto& [side, bytes] : cases) {
         SCOPED_TRACE(std::to_string(side) + " wide, " + std::to_string(bytes) + " bytes");
         const std::vector<std::uint32_t> moduli =
             residueModuliPast(cycleSpaceDimension(side, side), bytes);
@@ -87,8 +89,8 @@ TEST(Residues, combineHeldResiduesOfEitherSizeWithTheCellsOwn) {
     const std::vector<std::uint32_t> held = {wide[1], wide[3]};
     const std::vector<std::uint32_t> mixed = moduliToCombine(bound, held, narrow);
     // 62 bits held and four of 16 more pass 121; then the check.
-    const std::vector<std::uint32_t> expected = {wide[1],   wide[3],   narrow[0],
-                                                 narrow[1], narrow[2], narrow[3], narrow[4]};
+    const std::vector<std::uint32_t> expected = {wide[1],   wide[3],   narrow[0], narrow[1],
+                                                 narrow[2], narrow[3], narrow[4]};
     EXPECT_EQ(mixed, expected);
     // Held ones of the cell itself are not taken twice.
     EXPECT_EQ(moduliToCombine(bound, std::vector<std::uint32_t>{narrow[2]}, narrow),
@@ -214,7 +216,8 @@ TEST(ResidueFile, isTheFuzzSeedOfAWholeFile) {
     EXPECT_EQ(seed, residueFileText(key, 794'016'402));
     const std::string byLength =
         readFile(std::string(FUZZ_CORPUS_DIR) + "/residue_file/whole_by_length");
-    EXPECT_EQ(byLength, residueFileText({3, 3, 7, CountKind::CyclesByLength, 10}, {0, 0, 0, 0, 4, 0, 4, 0, 5, 0}))
+    EXPECT_EQ(byLength, residueFileText({3, 3, 7, CountKind::CyclesByLength, 10},
+                                        {0, 0, 0, 0, 4, 0, 4, 0, 5, 0}))
         << "fuzz/corpus/residue_file/whole_by_length is not this version's";
 }
 

@@ -27,23 +27,23 @@ std::vector<fs::path> filesBelow(const fs::path& root) {
 // statement, into `out`.
 std::vector<std::string> exportArguments(const fs::path& statement, const fs::path& out) {
     return {EXPORT_SCRIPT,
-                         "--facts",
-                         FACTS_FILE,
-                         "--tests",
-                         TESTS_DIR,
-                         "--validator",
-                         VALIDATOR_PROGRAM,
-                         "--single",
-                         SINGLE_DIR,
-                         "--statement",
-                         statement.string(),
-                         "--scores",
-                         SCORES_FILE,
-                         "--license",
-                         PROBLEM_LICENSE,
-                         "--rights-owner",
-                         PROBLEM_RIGHTS_OWNER,
-                         out.string()};
+            "--facts",
+            FACTS_FILE,
+            "--tests",
+            TESTS_DIR,
+            "--validator",
+            VALIDATOR_PROGRAM,
+            "--single",
+            SINGLE_DIR,
+            "--statement",
+            statement.string(),
+            "--scores",
+            SCORES_FILE,
+            "--license",
+            PROBLEM_LICENSE,
+            "--rights-owner",
+            PROBLEM_RIGHTS_OWNER,
+            out.string()};
 }
 
 TEST(ProblemExport, writesTheSameBytesEveryTime) {

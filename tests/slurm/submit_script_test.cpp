@@ -106,8 +106,9 @@ TEST(SubmitScript, passesTheKindOfCountToEveryJob) {
         EXPECT_EQ(run.standardOutput, "residues 4242: 1,2\ncombine 4242\n");
         const std::string absolute = fs::canonical(folder / "w").string();
         const std::string calls = readFile(folder / "sbatch.calls");
-        EXPECT_NE(calls.find("residue.sbatch " + kind + " --residue-bytes=4 4 4 " + absolute + "\n"),
-                  std::string::npos)
+        EXPECT_NE(
+            calls.find("residue.sbatch " + kind + " --residue-bytes=4 4 4 " + absolute + "\n"),
+            std::string::npos)
             << calls;
         EXPECT_NE(calls.find("combine.sbatch " + kind + " 4 4 " + absolute + "\n"),
                   std::string::npos)
