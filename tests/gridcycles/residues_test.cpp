@@ -101,6 +101,7 @@ TEST(Residues, combineHeldResiduesOfEitherSizeWithTheCellsOwn) {
     // And they make the number they are residues of.
     const BigCount number(std::vector<std::uint32_t>{0x89abcdefu, 0x01234567u, 0xdeadbeefu, 0x3u});
     std::vector<std::uint32_t> residues;
+    residues.reserve(mixed.size());
     for (const std::uint32_t prime : mixed) {
         residues.push_back(static_cast<std::uint32_t>(number.remainder(prime)));
     }
