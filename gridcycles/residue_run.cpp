@@ -199,15 +199,20 @@ std::optional<Failure> countByResidues(const GridRequest& request, int residueBy
             return cannotCount("cannot use work folder " + folder->path() + ": " + *error);
         }
     }
-    // What the folder holds, of this cell first and then of the other.
+    // What the folder holds, of this cell first and then of the other; for one
+    // residue alone, that residue's file only, as another task may write the rest.
     std::map<std::uint32_t, std::vector<std::uint32_t>> heldValues;
     std::vector<std::uint32_t> held;
     if (folder) {
         std::vector<std::uint32_t> candidates = plan.cellModuli();
-        for (const int bytes : residueByteChoices) {
-            if (bytes == residueBytes) continue;
-            const auto other = residueModuliOf(request, bytes);
-            candidates.insert(candidates.end(), other.begin(), other.end());
+        if (request.residue) {
+            candidates = {candidates[static_cast<std::size_t>(*request.residue - 1)]};
+        } else {
+            for (const int bytes : residueByteChoices) {
+                if (bytes == residueBytes) continue;
+                const auto other = residueModuliOf(request, bytes);
+                candidates.insert(candidates.end(), other.begin(), other.end());
+            }
         }
         for (const std::uint32_t modulus : candidates) {
             const ResidueRead read = folder->read(plan.keyOfModulus(modulus));
