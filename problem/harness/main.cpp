@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "problem/harness/contest_run.h"
 #include "process/files.h"
@@ -97,6 +99,29 @@ private:
     std::thread waiter;
 };
 
+// A line for each group of the problem's table, where the tests are its own (as
+// many): its tests and points, and whether every test passed or the first that did
+// not, as the valuer awards a group only whole.
+void printGroups(const std::vector<InstalledTest>& tests, const std::vector<TestRecord>& records) {
+    const ScoreTable table = problemScoreTable();
+    if (table.testCount != tests.size()) return;
+    for (std::size_t index = 0; index < table.groups.size(); ++index) {
+        const TestGroup& group = table.groups[index];
+        std::string outcome = "passed";
+        for (std::uint32_t test = group.firstTest; test <= group.lastTest; ++test) {
+            const TestRecord& record = records[test - 1];
+            if (record.status != TestStatus::Ok) {
+                outcome = std::string("failed, first at ") + tests[test - 1].name + " " +
+                          statusName(record.status);
+                break;
+            }
+        }
+        std::printf("group %zu (tests %s-%s, %d points): %s\n", index + 1,
+                    tests[group.firstTest - 1].name.c_str(), tests[group.lastTest - 1].name.c_str(),
+                    static_cast<int>(group.score), outcome.c_str());
+    }
+}
+
 int judge(const fs::path& solution, const fs::path& testFolder) {
     const std::vector<InstalledTest> tests = loadTests(testFolder);
     if (tests.empty()) throw std::runtime_error("no test 001.dat in " + testFolder.string());
@@ -115,6 +140,7 @@ int judge(const fs::path& solution, const fs::path& testFolder) {
                     static_cast<double>(record.peakMemoryBytes) / 1e6,
                     record.detail.empty() ? "" : "  ", record.detail.c_str());
     }
+    printGroups(tests, records);
     const ValuerReply reply =
         runValuer(VALUER_PROGRAM, verdictStream(records), work / "valuer", fullScore);
     if (reply.checkFailed) {

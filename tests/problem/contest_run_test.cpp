@@ -167,6 +167,21 @@ TEST(ContestRun, everySolutionGetsTheScoreItMust) {
         EXPECT_EQ(output.exitStatus, 0);
         ASSERT_EQ(output.statuses.size(), testCount);
         EXPECT_EQ(output.lastLine, scoreLine(solution.score)) << letters;
+        // The groups contest_run names passed are worth the valuer's score.
+        int passedPoints = 0;
+        int groups = 0;
+        std::istringstream lines(output.standardOutput);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.starts_with("group ")) continue;
+            ++groups;
+            const std::size_t points = line.find(" points): ");
+            ASSERT_NE(points, std::string::npos) << line;
+            if (line.ends_with("): passed")) {
+                passedPoints += std::stoi(line.substr(line.rfind(' ', points - 1) + 1));
+            }
+        }
+        EXPECT_EQ(groups, static_cast<int>(problemScoreTable().groups.size()));
+        EXPECT_EQ(passedPoints, solution.score) << output.standardOutput;
         const ValuerReply deliverable = runValuer(VALUER_PROGRAM, streamOf(output),
                                                   workFolder(solution.name + "_valuer"), fullScore);
         EXPECT_FALSE(deliverable.checkFailed) << deliverable.reason;
