@@ -10,28 +10,17 @@
 
 namespace {
 
-// ways[m][d]: sequences of m slots, each empty or a bracket, from depth 0 to d,
-// never below 0 (the near halves); closing[k][d]: sequences of k brackets from
-// depth d to 0, never below 0 (the occupied far slots).
-std::vector<std::vector<Rank>> nearWays(int slots) {
+// ways[m][d]: sequences of m slots from depth 0 to d that never go below 0, each
+// slot a bracket, or empty too where `empties` (the near halves; the occupied far
+// slots have none). Read backwards, the bracket-only ones from d to 0 are these.
+std::vector<std::vector<Rank>> depthWays(int slots, bool empties) {
     std::vector<std::vector<Rank>> ways(static_cast<std::size_t>(slots) + 1,
                                         std::vector<Rank>(static_cast<std::size_t>(slots) + 2));
     ways[0][0] = 1;
     for (std::size_t m = 1; m < ways.size(); ++m) {
         for (std::size_t d = 0; d + 1 < ways[m].size(); ++d) {
-            ways[m][d] = ways[m - 1][d] + ways[m - 1][d + 1] + (d > 0 ? ways[m - 1][d - 1] : 0);
-        }
-    }
-    return ways;
-}
-
-std::vector<std::vector<Rank>> closingWays(int slots) {
-    std::vector<std::vector<Rank>> ways(static_cast<std::size_t>(slots) + 1,
-                                        std::vector<Rank>(static_cast<std::size_t>(slots) + 2));
-    ways[0][0] = 1;
-    for (std::size_t k = 1; k < ways.size(); ++k) {
-        for (std::size_t d = 0; d + 1 < ways[k].size(); ++d) {
-            ways[k][d] = ways[k - 1][d + 1] + (d > 0 ? ways[k - 1][d - 1] : 0);
+            ways[m][d] = (empties ? ways[m - 1][d] : 0) + ways[m - 1][d + 1] +
+                         (d > 0 ? ways[m - 1][d - 1] : 0);
         }
     }
     return ways;
@@ -46,8 +35,8 @@ FarSplit farSplit(int width) {
     // longer of its half rows, width / 2.
     split.nearSlots = std::min(width, width / 2 + 1);
     split.farSlots = width - split.nearSlots;
-    const auto near = nearWays(split.nearSlots);
-    const auto closing = closingWays(split.farSlots);
+    const auto near = depthWays(split.nearSlots, true);
+    const auto closing = depthWays(split.farSlots, false);
     // The states of a pattern with k far slots occupied: the words' near halves of
     // nearSlots slots, the saturated words' of one fewer (the special's is left out).
     std::vector<Rank> byOccupied(static_cast<std::size_t>(split.farSlots) + 1, 0);

@@ -25,6 +25,14 @@ ChildOutcome exitedWith(int status, double cpuSeconds = 0.1) {
     return run;
 }
 
+// A run that started and was ended by `signal`.
+ChildOutcome endedBy(int signal) {
+    ChildOutcome run;
+    run.started = true;
+    run.signal = signal;
+    return run;
+}
+
 TEST(ContestRules, judgesTimeThenHowTheRunEnded) {
     const ContestLimits limits;
     ChildOutcome killedByCpuLimit = exitedWith(0, 1.0);
@@ -155,19 +163,11 @@ TEST(ContestRules, namesWhatEndedARunOverItsTime) {
         ChildOutcome run;
         const char* reason;
     };
-    ChildOutcome signalled;
-    signalled.started = true;
-    signalled.signal = SIGXCPU;
+    ChildOutcome signalled = endedBy(SIGXCPU);
     signalled.cpuSeconds = 0.967;
-    ChildOutcome waiting;
-    waiting.started = true;
-    waiting.signal = SIGKILL;
+    ChildOutcome waiting = endedBy(SIGKILL);
     waiting.wallTimeExceeded = true;
-    ChildOutcome over;
-    over.started = true;
-    over.exited = true;
-    over.exitStatus = 0;
-    over.cpuSeconds = 1.02;
+    const ChildOutcome over = exitedWith(0, 1.02);
     const Case cases[] = {
         {"SIGXCPU", signalled, "SIGXCPU at the CPU time limit of 1 s"},
         {"wall clock", waiting, "killed at the wall-clock limit of 10 s"},
@@ -183,22 +183,12 @@ TEST(ContestRules, namesWhatEndedARunOverItsTime) {
 // A run-time error says how the run ended and the first line of what it wrote to
 // standard error, its bytes as a jury can read them.
 TEST(ContestRules, namesHowARunFailed) {
-    ChildOutcome exited;
-    exited.started = true;
-    exited.exited = true;
-    exited.exitStatus = 3;
-    ChildOutcome crashed;
-    crashed.started = true;
-    crashed.signal = SIGSEGV;
-    ChildOutcome killed;
-    killed.started = true;
-    killed.signal = SIGKILL;
-    const ChildOutcome unstarted;
-    EXPECT_EQ(runTimeErrorReason(exited, false, ""), "exit status 3");
-    EXPECT_EQ(runTimeErrorReason(crashed, false, "Segmentation fault\nmore\n"),
+    EXPECT_EQ(runTimeErrorReason(exitedWith(3), false, ""), "exit status 3");
+    EXPECT_EQ(runTimeErrorReason(endedBy(SIGSEGV), false, "Segmentation fault\nmore\n"),
               "signal SIGSEGV; standard error: Segmentation fault");
-    EXPECT_EQ(runTimeErrorReason(killed, true, ""), "killed for the memory of its processes");
-    EXPECT_EQ(runTimeErrorReason(unstarted, false, ""), "never started");
+    EXPECT_EQ(runTimeErrorReason(endedBy(SIGKILL), true, ""),
+              "killed for the memory of its processes");
+    EXPECT_EQ(runTimeErrorReason(ChildOutcome{}, false, ""), "never started");
     EXPECT_EQ(shownOutput("12\n"), "12\\n");
     EXPECT_EQ(shownOutput(std::string("a\0\"\\\xff", 5)), "a\\x00\\x22\\x5c\\xff");
     EXPECT_EQ(shownOutput(std::string(50, '7')), std::string(40, '7') + "…");
