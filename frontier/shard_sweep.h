@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -85,10 +86,15 @@ private:
 };
 
 // The runner of one share: each pattern's steps and row end by the one-pass runner
-// of its table, the patterns shared among `jobs` (a pattern a job, largest first
-// as they are dealt: a share holds hundreds of patterns at the widths worth
-// sharing, and jobs of whole patterns wake a crew once a phase of all of them,
-// not once a phase of each); the frame swap by `frames`.
+// of its table, the patterns shared among `jobs`; the frame swap by `frames`. A
+// step changes no pattern but its own, so the steps are kept until the half row
+// ends (at the frame swap, or the collapse) and then made pattern by pattern, each
+// pattern's half row one job: its counts stay in the core's cache from one vertex
+// to the next, where a vertex at a time would stream the whole share once a
+// vertex. The jobs go largest pattern first, as they are dealt. A step holds what
+// it needs by value, and taking one changes the counts only where a row's count
+// is read and set back to 0, at its second vertex, once the collapse has made
+// every kept step.
 template <Jobs RunJobs, class FrameSwap>
 class ShardRunner {
 public:
@@ -103,22 +109,25 @@ public:
         }
     }
 
+    // Kept until the half row ends; `steps` holds one step of every pattern.
     template <class Step>
-    void runStep(int pair, Direction direction, const std::vector<PatternStep<Step>>& steps) {
-        jobs(steps.size(), [&](std::size_t i) {
+    void runStep(int pair, Direction direction, std::vector<PatternStep<Step>> steps) {
+        kept.push_back([this, pair, direction, steps = std::move(steps)](std::size_t i) {
             runners[static_cast<std::size_t>(steps[i].farBrackets)].runStep(pair, direction,
                                                                             steps[i].step);
         });
     }
     template <class Counts>
     void swapMirrors(ShardCounts<Counts>& counts) {
+        makeKeptSteps(counts.patternCount(), [](std::size_t) {});
         frames.swapMirrors(counts, jobs);
     }
     template <class Counts>
     void collapse(ShardCounts<Counts>& counts) {
-        jobs(counts.patternCount(),
-             [&](std::size_t i) { runnerOf(counts, i).collapse(counts.pattern(i)); });
+        makeKeptSteps(counts.patternCount(),
+                      [&](std::size_t i) { runnerOf(counts, i).collapse(counts.pattern(i)); });
     }
+    // Residues never widen.
     template <class Counts>
     void widen(ShardCounts<Counts>& /*counts*/) {}
 
@@ -128,9 +137,20 @@ private:
         return runners[static_cast<std::size_t>(counts.tableOf(i).farBrackets())];
     }
 
+    // Each pattern's kept steps, then `after` of it, a job a pattern.
+    template <class After>
+    void makeKeptSteps(std::size_t patternCount, After after) {
+        jobs(patternCount, [&](std::size_t i) {
+            for (const std::function<void(std::size_t)>& step : kept) step(i);
+            after(i);
+        });
+        kept.clear();
+    }
+
     RunJobs jobs;
     FrameSwap& frames;
-    std::vector<SweepRunner<InOrder>> runners;  // by the far ends' number
+    std::vector<SweepRunner<InOrder>> runners;           // by the far ends' number
+    std::vector<std::function<void(std::size_t)>> kept;  // a step of every pattern each
 };
 
 }  // namespace frontier
