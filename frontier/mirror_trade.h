@@ -46,6 +46,8 @@ struct RoundBytes {
 // process its part of `outgoing` and fills `incoming` with what each sent this
 // one; allDone(done) is whether every process passed true. Both are collective:
 // every process calls them the same number of times, in the same order.
+// exchange may be called from a thread other than the one that made the transport
+// where exchangesFromAnyThread() says so, never from two at once.
 template <class T>
 concept FrameTransport = requires(T& transport, const RoundBytes& outgoing, RoundBytes& incoming,
                                   bool done) {
@@ -53,6 +55,7 @@ concept FrameTransport = requires(T& transport, const RoundBytes& outgoing, Roun
     { transport.processCount() } -> std::convertible_to<int>;
     transport.exchange(outgoing, incoming);
     { transport.allDone(done) } -> std::same_as<bool>;
+    { transport.exchangesFromAnyThread() } -> std::same_as<bool>;
 };
 
 template <class Word, FrameTransport Transport>
@@ -72,19 +75,35 @@ public:
     }
 
     // Every count of the share to its mirror's place, and the mirrors' counts here,
-    // the work shared among `jobs`.
+    // the work shared among `jobs`. Where the transport may exchange from any
+    // thread, the pairs held whole swap while the rounds are exchanged, a part of
+    // them each round: their states and the rounds' are apart.
     template <class Counts>
     void swapMirrors(ShardCounts<Counts>& counts, Jobs auto&& jobs) {
         assert(counts.shardProcess() == transport.process());
         const std::vector<Arrays> share = arraysOf(counts);
-        swapHeldPairs(share, jobs);
         const std::size_t stateBytes =
             share.empty() ? sizeof(Word) : share[0][0].stride * sizeof(Word);
         const Rank statesAPeer =
             std::max<Rank>(1, bytesARound / stateBytes / std::max<std::size_t>(1, streams.size()));
+        const std::size_t held = share.size();
+        std::size_t rounds = 0;  // with held pairs to swap
+        if (transport.exchangesFromAnyThread()) {
+            for (const Stream& stream : streams) {
+                rounds =
+                    std::max<std::size_t>(rounds, (stream.states + statesAPeer - 1) / statesAPeer);
+            }
+        }
+        if (rounds == 0) jobs(held, [&](std::size_t i) { swapHeldPairs(share, i); });
+        std::size_t heldSwapped = rounds == 0 ? held : 0;
         for (Stream& stream : streams) stream.at = {};
-        for (;;) {
-            tradeRound(share, statesAPeer, stateBytes, jobs);
+        for (std::size_t round = 0;; ++round) {
+            const std::size_t heldNow =
+                round < rounds ? held * (round + 1) / rounds - heldSwapped : 0;
+            tradeRound(
+                share, statesAPeer, stateBytes, jobs, heldNow,
+                [&, first = heldSwapped](std::size_t i) { swapHeldPairs(share, first + i); });
+            heldSwapped += heldNow;
             bool done = true;
             for (const Stream& stream : streams) {
                 done = done && stream.at.item == stream.items.size();
@@ -112,6 +131,7 @@ private:
     struct Stream {
         int peer;
         std::vector<Item> items;
+        Rank states;  // the items'
         Cursor at;
     };
     // A job's part of a round: `states` states of one stream from `start`, and
@@ -135,7 +155,7 @@ private:
         std::vector<std::uint32_t> theirs = layout.patternsOf(peer);
         std::sort(mine.begin(), mine.end());
         std::sort(theirs.begin(), theirs.end());
-        Stream stream{peer, {}, {}};
+        Stream stream{peer, {}, 0, {}};
         for (const bool saturated : {false, true}) {
             std::size_t i = 0;
             std::size_t j = 0;
@@ -144,8 +164,11 @@ private:
                     j == theirs.size() || (i < mine.size() && mine[i] < theirs[j]);
                 const std::uint32_t low = lowIsMine ? mine[i++] : theirs[j++];
                 for (const std::uint32_t high : lowIsMine ? theirs : mine) {
-                    if (high > low && rows.statesOf(saturated, farBracketsOf(low), high) != 0) {
+                    const Rank states =
+                        high > low ? rows.statesOf(saturated, farBracketsOf(low), high) : 0;
+                    if (states != 0) {
                         stream.items.push_back({saturated, low, high, lowIsMine});
+                        stream.states += states;
                     }
                 }
             }
@@ -168,43 +191,42 @@ private:
         return share[layout.indexInOwnerOf(pattern)][saturated ? 1 : 0];
     }
 
-    // The pairs of this process's own patterns, each pattern's pairs a job: count
-    // for count, each state's with its mirror's.
-    void swapHeldPairs(const std::vector<Arrays>& share, Jobs auto&& jobs) const {
-        const int me = transport.process();
-        const std::vector<std::uint32_t>& mine = layout.patternsOf(me);
-        jobs(mine.size(), [&](std::size_t index) {
-            const std::uint32_t low = mine[index];
-            for (const bool saturated : {false, true}) {
-                MirrorColumns columns(layout, low, saturated);
-                const CountArray<Word> from = arrayOf(share, low, saturated);
-                for (const std::uint32_t high : mine) {
-                    if (high < low) continue;
-                    const CountArray<Word> to = arrayOf(share, high, saturated);
-                    for (const MirrorRowIndex::Row& row :
-                         rows.of(saturated, farBracketsOf(low), high)) {
-                        const std::vector<Rank>& weights = columns.of(row, farBracketsOf(high));
-                        for (Rank column = 0; column < row.count; ++column) {
-                            const Rank state = row.first + column;
-                            const Rank mirror = row.mirrorTail + weights[column];
-                            if (high == low && mirror <= state) continue;
-                            if (from.stride == 1) {
-                                std::swap(from.data[state], to.data[mirror]);
-                            } else {
-                                std::swap_ranges(from.data + state * from.stride,
-                                                 from.data + (state + 1) * from.stride,
-                                                 to.data + mirror * to.stride);
-                            }
+    // The pairs of this process's own patterns whose lower one is its index-th:
+    // count for count, each state's with its mirror's.
+    void swapHeldPairs(const std::vector<Arrays>& share, std::size_t index) const {
+        const std::vector<std::uint32_t>& mine = layout.patternsOf(transport.process());
+        const std::uint32_t low = mine[index];
+        for (const bool saturated : {false, true}) {
+            MirrorColumns columns(layout, low, saturated);
+            const CountArray<Word> from = arrayOf(share, low, saturated);
+            for (const std::uint32_t high : mine) {
+                if (high < low) continue;
+                const CountArray<Word> to = arrayOf(share, high, saturated);
+                for (const MirrorRowIndex::Row& row :
+                     rows.of(saturated, farBracketsOf(low), high)) {
+                    const std::vector<Rank>& weights = columns.of(row, farBracketsOf(high));
+                    for (Rank column = 0; column < row.count; ++column) {
+                        const Rank state = row.first + column;
+                        const Rank mirror = row.mirrorTail + weights[column];
+                        if (high == low && mirror <= state) continue;
+                        if (from.stride == 1) {
+                            std::swap(from.data[state], to.data[mirror]);
+                        } else {
+                            std::swap_ranges(from.data + state * from.stride,
+                                             from.data + (state + 1) * from.stride,
+                                             to.data + mirror * to.stride);
                         }
                     }
                 }
             }
-        });
+        }
     }
 
-    // The next states of every stream, at most `statesAPeer` each, out and in.
+    // The next states of every stream, at most `statesAPeer` each, out and in;
+    // while they are exchanged, heldJob(i) for each i < heldJobs.
+    template <class HeldJob>
     void tradeRound(const std::vector<Arrays>& share, Rank statesAPeer, std::size_t stateBytes,
-                    Jobs auto&& jobs) {
+                    Jobs auto&& jobs, std::size_t heldJobs, HeldJob heldJob) {
         const auto processes = static_cast<std::size_t>(transport.processCount());
         std::vector<Piece> pieces;
         outgoing.sizes.assign(processes, 0);
@@ -224,7 +246,17 @@ private:
                              (streamStart[pieces[p].stream] + pieces[p].offset) * stateBytes;
             walk(pieces[p], share, kept[p], [&](const Run& run) { out = run.copyOut(out); });
         });
-        transport.exchange(outgoing, incoming);
+        if (heldJobs == 0) {
+            transport.exchange(outgoing, incoming);
+        } else {
+            jobs(1 + heldJobs, [&](std::size_t i) {
+                if (i == 0) {
+                    transport.exchange(outgoing, incoming);
+                } else {
+                    heldJob(i - 1);
+                }
+            });
+        }
         std::vector<std::size_t> fromStart(processes, 0);
         for (std::size_t from = 1; from < processes; ++from) {
             fromStart[from] = fromStart[from - 1] + incoming.sizes[from - 1];

@@ -33,6 +33,7 @@ public:
     ThreadTransport(Mailboxes& shared, int process) : mail(&shared), me(process) {}
 
     int process() const { return me; }
+    bool exchangesFromAnyThread() const { return true; }
     int processCount() const { return static_cast<int>(mail->count); }
 
     // Each thread takes its parts of the others' rounds while they wait.

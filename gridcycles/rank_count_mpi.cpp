@@ -1,6 +1,7 @@
-// The sweep shared by the ranks of an MPI job. MPI is called from the main thread
-// only: the crew's threads step the share, and the mirror swap's rounds go
-// between the steps. Every rank checks the same things in the same order, so
+// The sweep shared by the ranks of an MPI job. MPI is called by one thread at a
+// time: the crew's threads step the share, and the mirror swap's rounds go
+// between the steps, each exchanged by one of the crew while the others swap the
+// pairs the rank holds whole. Every rank checks the same things in the same order, so
 // that all refuse together; a rank that fails in the sweep ends the job, since
 // the others would wait for it for ever.
 #include <mpi.h>
@@ -49,7 +50,10 @@ class MpiSession {
 public:
     MpiSession() {
         int provided = 0;
-        MPI_Init_thread(nullptr, nullptr, MPI_THREAD_FUNNELED, &provided);
+        // Serialized, so that a helper thread may exchange a round while the
+        // others swap the pairs a rank holds whole; the calls never overlap.
+        MPI_Init_thread(nullptr, nullptr, MPI_THREAD_SERIALIZED, &provided);
+        serialized = provided >= MPI_THREAD_SERIALIZED;
         MPI_Comm_rank(MPI_COMM_WORLD, &me);
         MPI_Comm_size(MPI_COMM_WORLD, &size);
     }
@@ -59,6 +63,8 @@ public:
 
     int rank() const { return me; }
     int rankCount() const { return size; }
+    // Whether any thread may call MPI, one at a time.
+    bool anyThread() const { return serialized; }
 
     // Ends every rank of the job, this one's reason said first.
     [[noreturn]] void abort(const std::string& message) const {
@@ -79,6 +85,7 @@ public:
 private:
     int me = 0;
     int size = 1;
+    bool serialized = false;
 };
 
 // What a rank's exchange cost: the bytes it sent the other ranks, and the
@@ -92,10 +99,14 @@ struct ExchangeTally {
 class MpiTransport {
 public:
     MpiTransport(const MpiSession& session, ExchangeTally& kept)
-        : me(session.rank()), size(session.rankCount()), tally(&kept) {}
+        : me(session.rank()),
+          size(session.rankCount()),
+          anyThread(session.anyThread()),
+          tally(&kept) {}
 
     int process() const { return me; }
     int processCount() const { return size; }
+    bool exchangesFromAnyThread() const { return anyThread; }
 
     void exchange(const frontier::RoundBytes& outgoing, frontier::RoundBytes& incoming) const {
         const auto started = std::chrono::steady_clock::now();
@@ -149,6 +160,7 @@ private:
 
     int me;
     int size;
+    bool anyThread;
     ExchangeTally* tally;
 };
 
