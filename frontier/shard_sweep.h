@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "frontier/jobs.h"
 #include "frontier/shard_layout.h"
 #include "frontier/state_counts.h"
+#include "frontier/step_cut.h"
 #include "frontier/sweep_runner.h"
 
 namespace frontier {
@@ -85,27 +87,42 @@ private:
     std::vector<Counts> patterns;
 };
 
-// The runner of one share: each pattern's steps and row end by the one-pass runner
-// of its table, the patterns shared among `jobs`; the frame swap by `frames`. A
-// step changes no pattern but its own, so the steps are kept until the half row
-// ends (at the frame swap, or the collapse) and then made pattern by pattern, each
-// pattern's half row one job: its counts stay in the core's cache from one vertex
-// to the next, where a vertex at a time would stream the whole share once a
-// vertex. The jobs go largest pattern first, as they are dealt. A step holds what
-// it needs by value, and taking one changes the counts only where a row's count
-// is read and set back to 0, at its second vertex, once the collapse has made
-// every kept step.
+// How a share's steps are made: the patterns of at least `sharedFrom` states a
+// vertex at a time, each step cut in pieces of at most `statesAPiece` states that
+// every job shares; the others a half row a job.
+struct ShardSteps {
+    Rank sharedFrom = wholeRuns;
+    Rank statesAPiece = wholeRuns;
+};
+
+// The runner of one share: each pattern's steps and row end by a runner of its
+// table; the frame swap by `frames`. A step changes no pattern but its own, so the
+// steps are kept until the half row ends (at the frame swap, or the collapse) and
+// then made pattern by pattern: a pattern's half row one job, its counts in the
+// core's cache from one vertex to the next, where a vertex at a time would stream
+// the whole share once a vertex. A pattern too large for one job to make while
+// the others make the rest (a few at the widths and cores of a cluster's ranks)
+// is made first, a vertex at a time, by all of them. A step holds what it needs
+// by value, and taking one changes the counts only where a row's count is read and
+// set back to 0, at its second vertex, once the collapse has made every kept step.
 template <Jobs RunJobs, class FrameSwap>
 class ShardRunner {
 public:
-    // Each pattern's step cut in pieces of at most `statesAPiece` states.
-    ShardRunner(const ShardLayout& layout, RunJobs runJobs, Rank statesAPiece, FrameSwap& frameSwap)
+    ShardRunner(const ShardLayout& layout, RunJobs runJobs, ShardSteps shardSteps,
+                FrameSwap& frameSwap)
         : jobs(runJobs), frames(frameSwap) {
-        // One runner for each number of far ends, whether a pattern of it is here or not.
+        // A runner for each number of far ends, whether a pattern of it is here or
+        // not: the patterns of one number are of one size, all shared or none.
         const int farSlots = FrontierTable::farSlotCount(layout.frontierWidth());
         for (int brackets = 0; brackets <= farSlots; ++brackets) {
-            runners.emplace_back(layout.tableOf((std::uint32_t{1} << brackets) - 1), InOrder{},
-                                 statesAPiece);
+            const FrontierTable& table = layout.tableOf((std::uint32_t{1} << brackets) - 1);
+            alone.emplace_back();
+            shared.emplace_back();
+            if (table.wordCount() + table.saturatedCount() >= shardSteps.sharedFrom) {
+                shared.back().emplace(table, jobs, shardSteps.statesAPiece);
+            } else {
+                alone.back().emplace(table, InOrder{}, wholeRuns);
+            }
         }
     }
 
@@ -113,43 +130,62 @@ public:
     template <class Step>
     void runStep(int pair, Direction direction, std::vector<PatternStep<Step>> steps) {
         kept.push_back([this, pair, direction, steps = std::move(steps)](std::size_t i) {
-            runners[static_cast<std::size_t>(steps[i].farBrackets)].runStep(pair, direction,
-                                                                            steps[i].step);
+            withRunnerOf(steps[i].farBrackets,
+                         [&](auto& runner) { runner.runStep(pair, direction, steps[i].step); });
         });
     }
     template <class Counts>
     void swapMirrors(ShardCounts<Counts>& counts) {
-        makeKeptSteps(counts.patternCount(), [](std::size_t) {});
+        makeKeptSteps(counts, [](auto&, std::size_t) {});
         frames.swapMirrors(counts, jobs);
     }
     template <class Counts>
     void collapse(ShardCounts<Counts>& counts) {
-        makeKeptSteps(counts.patternCount(),
-                      [&](std::size_t i) { runnerOf(counts, i).collapse(counts.pattern(i)); });
+        makeKeptSteps(counts,
+                      [&](auto& runner, std::size_t i) { runner.collapse(counts.pattern(i)); });
     }
     // Residues never widen.
     template <class Counts>
     void widen(ShardCounts<Counts>& /*counts*/) {}
 
 private:
-    template <class Counts>
-    SweepRunner<InOrder>& runnerOf(const ShardCounts<Counts>& counts, std::size_t i) {
-        return runners[static_cast<std::size_t>(counts.tableOf(i).farBrackets())];
+    template <class Visit>
+    void withRunnerOf(int farBrackets, Visit visit) {
+        const auto b = static_cast<std::size_t>(farBrackets);
+        if (shared[b]) {
+            visit(*shared[b]);
+        } else {
+            visit(*alone[b]);
+        }
     }
 
-    // Each pattern's kept steps, then `after` of it, a job a pattern.
-    template <class After>
-    void makeKeptSteps(std::size_t patternCount, After after) {
-        jobs(patternCount, [&](std::size_t i) {
+    // Each pattern's kept steps, then after(runner, pattern): the shared patterns
+    // one by one, then the others a job each.
+    template <class Counts, class After>
+    void makeKeptSteps(ShardCounts<Counts>& counts, After after) {
+        std::vector<std::size_t> byJob;
+        for (std::size_t i = 0; i < counts.patternCount(); ++i) {
+            const int brackets = counts.tableOf(i).farBrackets();
+            if (!shared[static_cast<std::size_t>(brackets)]) {
+                byJob.push_back(i);
+                continue;
+            }
             for (const std::function<void(std::size_t)>& step : kept) step(i);
-            after(i);
+            withRunnerOf(brackets, [&](auto& runner) { after(runner, i); });
+        }
+        jobs(byJob.size(), [&](std::size_t job) {
+            const std::size_t i = byJob[job];
+            for (const std::function<void(std::size_t)>& step : kept) step(i);
+            withRunnerOf(counts.tableOf(i).farBrackets(), [&](auto& runner) { after(runner, i); });
         });
         kept.clear();
     }
 
     RunJobs jobs;
     FrameSwap& frames;
-    std::vector<SweepRunner<InOrder>> runners;           // by the far ends' number
+    // By the far ends' number, one of the two: a job's whole, or shared by all.
+    std::vector<std::optional<SweepRunner<InOrder>>> alone;
+    std::vector<std::optional<SweepRunner<RunJobs>>> shared;
     std::vector<std::function<void(std::size_t)>> kept;  // a step of every pattern each
 };
 

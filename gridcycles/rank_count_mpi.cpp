@@ -242,6 +242,22 @@ std::vector<std::uint64_t> shareSum(const std::vector<PatternResult>& patterns, 
     return sum;
 }
 
+// The crew makes each pattern's half row a job, but for the patterns past half a
+// thread's part of the share: one of them would keep a thread busy after the
+// others were done, so all of them make its steps, in pieces of a few a thread.
+frontier::ShardSteps shardSteps(const frontier::ShardLayout& layout, int rank,
+                                const WorkCrew& crew) {
+    const frontier::Rank threads = crew.threadCount();
+    if (threads == 1) return {};
+    frontier::Rank states = 0;
+    for (const std::uint32_t pattern : layout.patternsOf(rank)) {
+        const frontier::FrontierTable& table = layout.tableOf(pattern);
+        states += table.wordCount() + table.saturatedCount();
+    }
+    const frontier::Rank sharedFrom = std::max<frontier::Rank>(1, states / (2 * threads));
+    return {sharedFrom, std::max<frontier::Rank>(4096, sharedFrom / (2 * threads))};
+}
+
 // The request's sweep on this rank's share; the counts summed over every rank's,
 // on the first.
 template <class Counts, class Make>
@@ -255,8 +271,8 @@ std::vector<std::uint64_t> sweepShare(const GridRequest& request, std::uint64_t 
     ExchangeTally tally;
     frontier::MirrorTrade<Word, MpiTransport> frames(layout, MpiTransport(session, tally),
                                                      std::size_t{32} << 20);
-    // The crew shares the patterns, each stepped whole.
-    frontier::ShardRunner runner(layout, crewJobs(crew), frontier::wholeRuns, frames);
+    frontier::ShardRunner runner(layout, crewJobs(crew), shardSteps(layout, session.rank(), crew),
+                                 frames);
     const int lineCount = std::max(request.rows, request.columns);
     GridRequest shown = request;
     shown.progress = session.rank() == 0 && (request.progress || ::isatty(STDERR_FILENO) == 1);

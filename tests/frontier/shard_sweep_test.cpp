@@ -135,7 +135,7 @@ std::vector<std::uint64_t> summed(
 // Each process's share swept by a thread of its own, the swaps in step, in rounds
 // of about `roundBytes`.
 template <class Counts, class Make>
-auto sweepShares(int width, int length, int processes, Rank pieceStates, std::size_t roundBytes,
+auto sweepShares(int width, int length, int processes, ShardSteps steps, std::size_t roundBytes,
                  Make make) {
     const ShardLayout layout(width, processes);
     const FrontierTable whole(width);
@@ -149,7 +149,7 @@ auto sweepShares(int width, int length, int processes, Rank pieceStates, std::si
             ShardCounts<Counts> counts(layout, process, make);
             MirrorTrade<typename ShardCounts<Counts>::Word, ThreadTransport> frames(
                 layout, ThreadTransport(mailboxes, process), roundBytes);
-            ShardRunner runner(layout, InOrder{}, pieceStates, frames);
+            ShardRunner runner(layout, InOrder{}, steps, frames);
             results[static_cast<std::size_t>(process)] =
                 sweepGrid(whole, length, counts, runner, [](int, const auto&) {});
         });
@@ -164,24 +164,28 @@ TEST(ShardSweep, countsWhatOneSweepCountsForEveryKindAndShare) {
     for (int width = 1; width <= 7; ++width) {
         for (int length = 1; length <= 7; ++length) {
             for (const int processes : {1, 2, 3, 5}) {
-                // Pieces of a step and rounds of a swap of a few states as well as whole.
-                const Rank pieces = processes == 3 ? 5 : wholeRuns;
+                // Patterns made a vertex at a time in pieces of a few states, all or
+                // those past a size, as well as a half row at a time; rounds of a
+                // swap of a few states as well as whole.
+                const ShardSteps steps = processes == 3   ? ShardSteps{0, 5}
+                                         : processes == 5 ? ShardSteps{40, 7}
+                                                          : ShardSteps{};
                 const std::size_t round = processes == 2 ? 40 : std::size_t{1} << 20;
                 SCOPED_TRACE(std::to_string(width) + " × " + std::to_string(length) + ", " +
                              std::to_string(processes) + " processes");
                 using Four = ResidueCounts<std::uint32_t>;
                 using Two = ResidueCounts<std::uint16_t>;
-                EXPECT_EQ(summed(sweepShares<Four>(width, length, processes, pieces, round,
+                EXPECT_EQ(summed(sweepShares<Four>(width, length, processes, steps, round,
                                                    [&] { return Four(prime); }),
                                  prime),
                           countGridCycles(width, length, Four(prime)));
                 EXPECT_EQ(
-                    summed(sweepShares<Two>(width, length, processes, pieces, round,
+                    summed(sweepShares<Two>(width, length, processes, steps, round,
                                             [&] { return Two(shortPrime, Cycles::Hamiltonian); }),
                            shortPrime),
                     countGridCycles(width, length, Two(shortPrime, Cycles::Hamiltonian)));
                 using ByLength = ResidueLengthCounts<std::uint16_t>;
-                EXPECT_EQ(summed(sweepShares<ByLength>(width, length, processes, pieces, round,
+                EXPECT_EQ(summed(sweepShares<ByLength>(width, length, processes, steps, round,
                                                        [&] { return ByLength(shortPrime); }),
                                  shortPrime),
                           countGridCycles(width, length, ByLength(shortPrime)));
