@@ -42,12 +42,14 @@ std::string alone(const std::string& arguments) {
 }
 
 // Two-byte residues of Hamiltonian cycles, four-byte ones of all, eight-byte ones
-// by length, on crews of one and two threads.
+// by length, on crews of one, two and six threads (of six, the largest patterns
+// are made a vertex at a time by the whole crew).
 void expectCountsOfOneProcess(int ranks, const std::vector<std::string>& grids) {
     const std::string kinds[] = {
         "--threads 1 --modulo 1000000007",
         "--threads 2 --hamiltonian --modulo 65521",
         "--threads 2 --cycle-lengths --modulo 18446744073709551557",
+        "--threads 6 --modulo 2147483647",
     };
     for (const std::string& grid : grids) {
         for (const std::string& kind : kinds) {
