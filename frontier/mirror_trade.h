@@ -72,6 +72,7 @@ public:
         for (int peer = 0; peer < layout.processCount(); ++peer) {
             if (peer != me) streams.push_back(streamWith(peer));
         }
+        makeColumns();
     }
 
     // Every count of the share to its mirror's place, and the mirrors' counts here,
@@ -197,14 +198,14 @@ private:
         const std::vector<std::uint32_t>& mine = layout.patternsOf(transport.process());
         const std::uint32_t low = mine[index];
         for (const bool saturated : {false, true}) {
-            MirrorColumns columns(layout, low, saturated);
+            const MirrorColumns& columns = columnsOf(low, saturated);
             const CountArray<Word> from = arrayOf(share, low, saturated);
             for (const std::uint32_t high : mine) {
                 if (high < low) continue;
                 const CountArray<Word> to = arrayOf(share, high, saturated);
                 for (const MirrorRowIndex::Row& row :
                      rows.of(saturated, farBracketsOf(low), high)) {
-                    const std::vector<Rank>& weights = columns.of(row, farBracketsOf(high));
+                    const std::vector<Rank>& weights = columns.made(row, farBracketsOf(high));
                     for (Rank column = 0; column < row.count; ++column) {
                         const Rank state = row.first + column;
                         const Rank mirror = row.mirrorTail + weights[column];
@@ -239,12 +240,10 @@ private:
             roundStates += states;
         }
         outgoing.bytes.resize(roundStates * stateBytes);
-        // Each job keeps the column weights it met until the round's counts are in.
-        std::vector<std::vector<std::unique_ptr<MirrorColumns>>> kept(pieces.size());
         jobs(pieces.size(), [&](std::size_t p) {
             std::byte* out = outgoing.bytes.data() +
                              (streamStart[pieces[p].stream] + pieces[p].offset) * stateBytes;
-            walk(pieces[p], share, kept[p], [&](const Run& run) { out = run.copyOut(out); });
+            walk(pieces[p], share, [&](const Run& run) { out = run.copyOut(out); });
         });
         if (heldJobs == 0) {
             transport.exchange(outgoing, incoming);
@@ -266,7 +265,7 @@ private:
             assert(incoming.sizes[peer] == outgoing.sizes[peer]);
             const std::byte* in =
                 incoming.bytes.data() + fromStart[peer] + pieces[p].offset * stateBytes;
-            walk(pieces[p], share, kept[p], [&](const Run& run) { in = run.copyIn(in); });
+            walk(pieces[p], share, [&](const Run& run) { in = run.copyIn(in); });
         });
     }
 
@@ -351,13 +350,12 @@ private:
     };
 
     // The piece's runs, in order, each to `visit`, consecutive counts joined into
-    // one run; the column weights it needs made once and kept in `kept`.
+    // one run.
     template <class Visit>
-    void walk(const Piece& piece, const std::vector<Arrays>& share,
-              std::vector<std::unique_ptr<MirrorColumns>>& kept, Visit visit) const {
+    void walk(const Piece& piece, const std::vector<Arrays>& share, Visit visit) const {
         const Item* current = nullptr;
         CountArray<Word> array{nullptr, 1};
-        MirrorColumns* columns = nullptr;
+        const MirrorColumns* columns = nullptr;
         int mirrorBrackets = 0;
         std::array<const Rank*, maxRankedSlots + 2> weightsByDepth{};
         Run pending{nullptr, 1, nullptr, 0, 0};  // consecutive counts not yet visited
@@ -373,7 +371,7 @@ private:
                         array =
                             arrayOf(share, item.holdsLow ? item.low : item.high, item.saturated);
                         if (!item.holdsLow) {
-                            columns = &columnsOf(item, kept);
+                            columns = &columnsOf(item.low, item.saturated);
                             mirrorBrackets = farBracketsOf(item.high);
                             weightsByDepth.fill(nullptr);
                         }
@@ -391,23 +389,41 @@ private:
                     }
                     flush();
                     const Rank*& weights = weightsByDepth[static_cast<std::size_t>(row.depth)];
-                    if (weights == nullptr) weights = columns->of(row, mirrorBrackets).data();
+                    if (weights == nullptr) weights = columns->made(row, mirrorBrackets).data();
                     visit(Run{array.data + row.mirrorTail * array.stride, array.stride, weights,
                               from, to});
                 });
         flush();
     }
 
-    // The column weights of the item's rows, made once for a piece.
-    MirrorColumns& columnsOf(const Item& item,
-                             std::vector<std::unique_ptr<MirrorColumns>>& kept) const {
-        for (const std::unique_ptr<MirrorColumns>& columns : kept) {
-            if (columns->rowsPattern() == item.low && columns->saturatedWords() == item.saturated) {
-                return *columns;
+    // The column weights of every pattern whose rows this process walks at their
+    // mirrors' places or swaps whole, made once for the sweep: the rows and their
+    // weights are the same every line.
+    void makeColumns() {
+        columnWeights.resize(std::size_t{2} << FrontierTable::farSlotCount(layout.frontierWidth()));
+        auto make = [&](std::uint32_t low, bool saturated, std::uint32_t high) {
+            std::unique_ptr<MirrorColumns>& made = columnWeights[2 * std::size_t{low} + saturated];
+            if (!made) made = std::make_unique<MirrorColumns>(layout, low, saturated);
+            for (const MirrorRowIndex::Row& row : rows.of(saturated, farBracketsOf(low), high)) {
+                made->of(row, farBracketsOf(high));
+            }
+        };
+        const std::vector<std::uint32_t>& mine = layout.patternsOf(transport.process());
+        for (const std::uint32_t low : mine) {
+            for (const std::uint32_t high : mine) {
+                if (high >= low) {
+                    for (const bool saturated : {false, true}) make(low, saturated, high);
+                }
             }
         }
-        return *kept.emplace_back(
-            std::make_unique<MirrorColumns>(layout, item.low, item.saturated));
+        for (const Stream& stream : streams) {
+            for (const Item& item : stream.items) {
+                if (!item.holdsLow) make(item.low, item.saturated, item.high);
+            }
+        }
+    }
+    const MirrorColumns& columnsOf(std::uint32_t low, bool saturated) const {
+        return *columnWeights[2 * std::size_t{low} + saturated];
     }
 
     const ShardLayout& layout;
@@ -415,6 +431,7 @@ private:
     std::size_t bytesARound;
     MirrorRowIndex rows;
     std::vector<Stream> streams;  // with every other process, in the processes' order
+    std::vector<std::unique_ptr<MirrorColumns>> columnWeights;  // by pattern, then saturated
     RoundBytes outgoing;
     RoundBytes incoming;
 };

@@ -145,6 +145,54 @@ MirrorColumns::MirrorColumns(const ShardLayout& shardLayout, std::uint32_t colum
       saturated(saturatedWords),
       near(saturatedWords ? shardLayout.nearSlots - 1 : shardLayout.nearSlots) {}
 
+std::uint64_t MirrorColumns::bytesOf(int width) {
+    const int near = FrontierTable::nearSlotCount(width);
+    const int far = FrontierTable::farSlotCount(width);
+    // Whether a row's far-half-many first slots can end at each depth with each
+    // number of brackets: the weights' lists are by the two.
+    std::vector<std::vector<bool>> reached(static_cast<std::size_t>(far) + 2,
+                                           std::vector<bool>(static_cast<std::size_t>(far) + 1));
+    reached[0][0] = true;
+    for (int slot = 0; slot < far; ++slot) {
+        std::vector<std::vector<bool>> next(reached.size(), std::vector<bool>(reached[0].size()));
+        for (std::size_t depth = 0; depth + 1 < reached.size(); ++depth) {
+            for (std::size_t brackets = 0; brackets < reached[depth].size(); ++brackets) {
+                if (!reached[depth][brackets]) continue;
+                next[depth][brackets] = true;
+                if (brackets + 1 < reached[depth].size()) {
+                    next[depth + 1][brackets + 1] = true;
+                    if (depth > 0) next[depth - 1][brackets + 1] = true;
+                }
+            }
+        }
+        reached = next;
+    }
+    std::uint64_t total = 0;
+    for (const int kept : {near, near - 1}) {
+        for (int brackets = 0; brackets <= far; ++brackets) {
+            const WordRanking ranking(kept + brackets, brackets);
+            std::uint64_t aPattern = 0;
+            for (int depth = 0; depth <= far; ++depth) {
+                const Rank columns = ranking.completions(ranking.slotCount() - far, depth);
+                if (columns == 0) continue;
+                for (const bool found : reached[static_cast<std::size_t>(depth)]) {
+                    if (found) aPattern += bytesAList + columns * sizeof(Rank);
+                }
+            }
+            Rank patterns = 1;  // far choose brackets
+            for (int i = 0; i < brackets; ++i) patterns = patterns * (far - i) / (i + 1);
+            total += patterns * aPattern;
+        }
+    }
+    return total;
+}
+
+std::uint64_t MirrorColumns::bytes() const {
+    std::uint64_t total = 0;
+    for (const auto& [key, columns] : weights) total += bytesAList + columns.size() * sizeof(Rank);
+    return total;
+}
+
 const std::vector<Rank>& MirrorColumns::of(const MirrorRowIndex::Row& row, int mirrorBrackets) {
     auto [found, added] = weights.try_emplace({row.depth, mirrorBrackets}, std::vector<Rank>{});
     std::vector<Rank>& columns = found->second;

@@ -6,6 +6,7 @@
 // `mirrorPlace` says where each state's count goes.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -122,6 +123,12 @@ class MirrorColumns {
 public:
     MirrorColumns(const ShardLayout& layout, std::uint32_t pattern, bool saturated);
 
+    // The bytes the weights of every pattern of the frontier of `width` take, each
+    // of every row, reckoned without them. Precondition: 1 ≤ width ≤
+    // maxFrontierWidth of the grid alone.
+    static std::uint64_t bytesOf(int width);
+    std::uint64_t bytes() const;
+
     std::uint32_t rowsPattern() const { return pattern; }
     bool saturatedWords() const { return saturated; }
 
@@ -129,6 +136,12 @@ public:
     // column's. The vector stays as it is while this object lives.
     // Precondition: `row` is one of the pattern's table's, its mirrors of `mirrorBrackets`.
     const std::vector<Rank>& of(const MirrorRowIndex::Row& row, int mirrorBrackets);
+    // The same, made before by of(), read by any number of threads at once.
+    const std::vector<Rank>& made(const MirrorRowIndex::Row& row, int mirrorBrackets) const {
+        const auto found = weights.find({row.depth, mirrorBrackets});
+        assert(found != weights.end());
+        return found->second;
+    }
 
 private:
     const ShardLayout& layout;
@@ -136,6 +149,7 @@ private:
     bool saturated;
     int near;
     std::map<std::pair<int, int>, std::vector<Rank>> weights;  // by depth and mirror's far ends
+    static constexpr std::uint64_t bytesAList = 96;  // of the map's node and the vector's own
 };
 
 }  // namespace frontier

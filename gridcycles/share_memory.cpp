@@ -15,8 +15,9 @@ std::uint64_t shareBytes(int width, frontier::Rank states, std::uint64_t bytesAS
                          unsigned threads) {
     // The trade's rounds: 32 MB out, and about as much in.
     constexpr std::uint64_t roundBuffers = std::uint64_t{96} << 20;
+    // The index of rows and the column weights, at most those of every pattern.
     return sweepBytes(states, bytesAState, threads) + frontier::MirrorRowIndex::bytesOf(width) +
-           roundBuffers;
+           frontier::MirrorColumns::bytesOf(width) + roundBuffers;
 }
 
 frontier::Rank largestShareStates(int width, int ranks) {

@@ -64,13 +64,15 @@ TEST(ShardLayout, ranksTheStatesOfEachPatternAndMirrorsEachOnce) {
 }
 
 // Row by row, every state's mirror place is the one that mirrorPlace finds word by
-// word, and the rows cover every state once, in order.
+// word, and the rows cover every state once, in order; the index and the column
+// weights take the bytes reckoned without them.
 TEST(ShardLayout, findsTheMirrorPlacesOfARowAtOnce) {
     for (int width = 1; width <= 12; ++width) {
         SCOPED_TRACE("width " + std::to_string(width));
         const ShardLayout layout(width, 4);
         const MirrorRowIndex index(layout);
         const int farSlots = FrontierTable::farSlotCount(width);
+        std::uint64_t columnBytes = 0;
         for (int process = 0; process < layout.processCount(); ++process) {
             for (const std::uint32_t pattern : layout.patternsOf(process)) {
                 for (const bool saturated : {false, true}) {
@@ -102,6 +104,7 @@ TEST(ShardLayout, findsTheMirrorPlacesOfARowAtOnce) {
                         states += inRows;
                     }
                     EXPECT_EQ(states, saturated ? table.saturatedCount() : table.wordCount());
+                    columnBytes += columns.bytes();
                     std::sort(rowStarts.begin(), rowStarts.end());
                     EXPECT_EQ(std::adjacent_find(rowStarts.begin(), rowStarts.end()),
                               rowStarts.end());
@@ -109,6 +112,7 @@ TEST(ShardLayout, findsTheMirrorPlacesOfARowAtOnce) {
             }
         }
         EXPECT_EQ(MirrorRowIndex::bytesOf(width), index.bytes());
+        EXPECT_EQ(MirrorColumns::bytesOf(width), columnBytes);
     }
 }
 
