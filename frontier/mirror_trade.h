@@ -270,8 +270,7 @@ private:
     }
 
     // The stream's next states, at most `most`, in pieces of a thirty-second of a
-    // round or more, each a job: the states it cut. Each piece reckons anew the
-    // column weights of the rows it meets, so the pieces are few: enough for a crew.
+    // round or more, each a job: enough for a crew. The states it cut.
     Rank cut(Stream& stream, std::size_t index, Rank most, std::vector<Piece>& pieces) const {
         const Rank statesAPiece = std::max<Rank>(4096, most / 32);
         Rank taken = 0;

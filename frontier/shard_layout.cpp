@@ -11,6 +11,42 @@
 
 namespace frontier {
 
+namespace {
+
+// The words of a row's first slots, far-half-many, by the depth after them and
+// their number of brackets: every row's first slots are one of them.
+std::vector<std::vector<Rank>> firstSlotWords(int far) {
+    const auto size = static_cast<std::size_t>(far) + 1;
+    std::vector<std::vector<Rank>> words(size, std::vector<Rank>(size, 0));
+    words[0][0] = 1;
+    for (int slot = 0; slot < far; ++slot) {
+        std::vector<std::vector<Rank>> next(size, std::vector<Rank>(size, 0));
+        for (std::size_t depth = 0; depth < size; ++depth) {
+            for (std::size_t brackets = 0; brackets < size; ++brackets) {
+                const Rank count = words[depth][brackets];
+                if (count == 0) continue;
+                next[depth][brackets] += count;
+                if (brackets + 1 < size) {
+                    if (depth + 1 < size) next[depth + 1][brackets + 1] += count;
+                    if (depth > 0) next[depth - 1][brackets + 1] += count;
+                }
+            }
+        }
+        words = next;
+    }
+    return words;
+}
+
+}  // namespace
+
+Rank ShardLayout::statesOf(int process) const {
+    Rank states = 0;
+    for (const std::uint32_t pattern : patternsOf(process)) {
+        states += tableOf(pattern).wordCount() + tableOf(pattern).saturatedCount();
+    }
+    return states;
+}
+
 ShardLayout::ShardLayout(int frontierWidth, int processes)
     : width(frontierWidth),
       nearSlots(FrontierTable::nearSlotCount(frontierWidth)),
@@ -109,27 +145,18 @@ std::uint64_t MirrorRowIndex::bytes() const {
 std::uint64_t MirrorRowIndex::bytesOf(int width) {
     const int near = FrontierTable::nearSlotCount(width);
     const int far = FrontierTable::farSlotCount(width);
-    // The words of the far-half-many first slots by their depth: every row's
-    // first slots are one of them, and each of them is a row where the rest of
-    // the word can close its depth.
-    std::vector<Rank> prefixes(static_cast<std::size_t>(far) + 2, 0);
-    prefixes[0] = 1;
-    for (int slot = 0; slot < far; ++slot) {
-        std::vector<Rank> next(prefixes.size(), 0);
-        for (std::size_t depth = 0; depth + 1 < prefixes.size(); ++depth) {
-            next[depth] += prefixes[depth];
-            next[depth + 1] += prefixes[depth];
-            if (depth > 0) next[depth - 1] += prefixes[depth];
-        }
-        prefixes = next;
-    }
+    // Each word of the first slots is a row where the rest of the word can close
+    // its depth.
+    const std::vector<std::vector<Rank>> firstSlots = firstSlotWords(far);
     Rank rowCount = 0;
     for (const int kept : {near, near - 1}) {
         for (int brackets = 0; brackets <= far; ++brackets) {
             const WordRanking ranking(kept + brackets, brackets);
             for (int depth = 0; depth <= far; ++depth) {
                 if (ranking.completions(ranking.slotCount() - far, depth) != 0) {
-                    rowCount += prefixes[static_cast<std::size_t>(depth)];
+                    for (const Rank words : firstSlots[static_cast<std::size_t>(depth)]) {
+                        rowCount += words;
+                    }
                 }
             }
         }
@@ -148,25 +175,9 @@ MirrorColumns::MirrorColumns(const ShardLayout& shardLayout, std::uint32_t colum
 std::uint64_t MirrorColumns::bytesOf(int width) {
     const int near = FrontierTable::nearSlotCount(width);
     const int far = FrontierTable::farSlotCount(width);
-    // Whether a row's far-half-many first slots can end at each depth with each
-    // number of brackets: the weights' lists are by the two.
-    std::vector<std::vector<bool>> reached(static_cast<std::size_t>(far) + 2,
-                                           std::vector<bool>(static_cast<std::size_t>(far) + 1));
-    reached[0][0] = true;
-    for (int slot = 0; slot < far; ++slot) {
-        std::vector<std::vector<bool>> next(reached.size(), std::vector<bool>(reached[0].size()));
-        for (std::size_t depth = 0; depth + 1 < reached.size(); ++depth) {
-            for (std::size_t brackets = 0; brackets < reached[depth].size(); ++brackets) {
-                if (!reached[depth][brackets]) continue;
-                next[depth][brackets] = true;
-                if (brackets + 1 < reached[depth].size()) {
-                    next[depth + 1][brackets + 1] = true;
-                    if (depth > 0) next[depth - 1][brackets + 1] = true;
-                }
-            }
-        }
-        reached = next;
-    }
+    // A pattern's weights make a list for each depth after a row's first slots and
+    // number of brackets in them, where some row has the two.
+    const std::vector<std::vector<Rank>> firstSlots = firstSlotWords(far);
     std::uint64_t total = 0;
     for (const int kept : {near, near - 1}) {
         for (int brackets = 0; brackets <= far; ++brackets) {
@@ -175,8 +186,8 @@ std::uint64_t MirrorColumns::bytesOf(int width) {
             for (int depth = 0; depth <= far; ++depth) {
                 const Rank columns = ranking.completions(ranking.slotCount() - far, depth);
                 if (columns == 0) continue;
-                for (const bool found : reached[static_cast<std::size_t>(depth)]) {
-                    if (found) aPattern += bytesAList + columns * sizeof(Rank);
+                for (const Rank words : firstSlots[static_cast<std::size_t>(depth)]) {
+                    if (words != 0) aPattern += bytesAList + columns * sizeof(Rank);
                 }
             }
             Rank patterns = 1;  // far choose brackets

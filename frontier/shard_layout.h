@@ -35,6 +35,8 @@ public:
 
     int frontierWidth() const { return width; }
     int processCount() const { return static_cast<int>(dealt.size()); }
+    // The states of the patterns dealt to `process`.
+    Rank statesOf(int process) const;
     const std::vector<std::uint32_t>& patternsOf(int process) const {
         return dealt[static_cast<std::size_t>(process)];
     }
@@ -128,9 +130,6 @@ public:
     // maxFrontierWidth of the grid alone.
     static std::uint64_t bytesOf(int width);
     std::uint64_t bytes() const;
-
-    std::uint32_t rowsPattern() const { return pattern; }
-    bool saturatedWords() const { return saturated; }
 
     // Each column's weight: a state's place is its row's mirrorTail plus its
     // column's. The vector stays as it is while this object lives.

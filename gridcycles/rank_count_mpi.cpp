@@ -249,12 +249,8 @@ frontier::ShardSteps shardSteps(const frontier::ShardLayout& layout, int rank,
                                 const WorkCrew& crew) {
     const frontier::Rank threads = crew.threadCount();
     if (threads == 1) return {};
-    frontier::Rank states = 0;
-    for (const std::uint32_t pattern : layout.patternsOf(rank)) {
-        const frontier::FrontierTable& table = layout.tableOf(pattern);
-        states += table.wordCount() + table.saturatedCount();
-    }
-    const frontier::Rank sharedFrom = std::max<frontier::Rank>(1, states / (2 * threads));
+    const frontier::Rank sharedFrom =
+        std::max<frontier::Rank>(1, layout.statesOf(rank) / (2 * threads));
     return {sharedFrom, std::max<frontier::Rank>(4096, sharedFrom / (2 * threads))};
 }
 
@@ -295,11 +291,7 @@ std::vector<std::uint64_t> sweepShare(const GridRequest& request, std::uint64_t 
 // The bytes this rank's share takes.
 std::uint64_t shareBytesOf(const GridRequest& request, std::uint64_t modulus,
                            const frontier::ShardLayout& layout, int rank, unsigned threads) {
-    frontier::Rank states = 0;
-    for (const std::uint32_t pattern : layout.patternsOf(rank)) {
-        states += layout.tableOf(pattern).wordCount() + layout.tableOf(pattern).saturatedCount();
-    }
-    return shareBytes(layout.frontierWidth(), states,
+    return shareBytes(layout.frontierWidth(), layout.statesOf(rank),
                       countBytes(false, byLength(request.kind), request.rows * request.columns,
                                  frontier::residueWordBytes(modulus)),
                       threads);
